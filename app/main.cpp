@@ -1,0 +1,2 @@
+// Placeholder until the program's entry lands.
+int main() { return 0; }

@@ -1,0 +1,167 @@
+#pragma once
+// The node tree: every scene, layer, sprite and label is a Node. A parent owns
+// its children (shared_ptr); a child knows its parent by a plain pointer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Action;
+class RenderDevice;
+class Touch;
+
+inline constexpr int kNodeTagInvalid = -1;
+
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  static std::shared_ptr<Node> create() { return std::make_shared<Node>(); }
+  Node();
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // The class name a report gives for this node ("TitleLayer", "GameLayer").
+  virtual std::string className() const { return "Node"; }
+  // What a node adds about itself to the program's --report.
+  virtual void report(nlohmann::json& out) const;
+
+  // --- tree ---
+  // Adding to a running parent enters the child at once (onEnter).
+  virtual void addChild(std::shared_ptr<Node> child, int zOrder, int tag);
+  void addChild(std::shared_ptr<Node> child, int zOrder) { addChild(std::move(child), zOrder, child ? child->tag_ : kNodeTagInvalid); }
+  void addChild(std::shared_ptr<Node> child) { addChild(std::move(child), child ? child->zOrder_ : 0); }
+  // Removal from inside the node's own callback (a touch, an action, a
+  // scheduled call) is safe: the node stays alive until the callback returns.
+  virtual void removeChild(Node* child, bool cleanup = true);
+  void removeChildByTag(int tag, bool cleanup = true);
+  void removeAllChildrenWithCleanup(bool cleanup = true);
+  void removeFromParentAndCleanup(bool cleanup = true);
+  void reorderChild(Node* child, int zOrder);
+  std::shared_ptr<Node> getChildByTag(int tag) const;
+  const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
+  Node* getParent() const { return parent_; }
+  std::shared_ptr<Node> sharedFromThis() { return shared_from_this(); }
+
+  // --- geometry ---
+  Vec2 getPosition() const { return position_; }
+  virtual void setPosition(Vec2 p);
+  void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+  Vec2 getAnchorPoint() const { return anchorPoint_; }
+  virtual void setAnchorPoint(Vec2 p);
+  Vec2 getAnchorPointInPoints() const { return anchorPointInPoints_; }
+  Size getContentSize() const { return contentSize_; }
+  virtual void setContentSize(Size s);
+  // When set (the default for nodes, off for scenes and layers) the anchor is
+  // also the point that `position` places.
+  bool isRelativeAnchorPoint() const { return relativeAnchorPoint_; }
+  void setIsRelativeAnchorPoint(bool v);
+  float getScale() const { return scaleX_; }  // scaleX when the two differ
+  void setScale(float s);
+  float getScaleX() const { return scaleX_; }
+  void setScaleX(float s);
+  float getScaleY() const { return scaleY_; }
+  void setScaleY(float s);
+  float getRotation() const { return rotation_; }  // degrees, clockwise
+  void setRotation(float degrees);
+  int getZOrder() const { return zOrder_; }
+  int getTag() const { return tag_; }
+  void setTag(int t) { tag_ = t; }
+  bool getVisible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+  bool isRunning() const { return running_; }
+
+  // Colour and opacity: every node carries them; sprites, labels and colour
+  // layers draw with them, other nodes ignore them.
+  virtual Color3B getColor() const { return color_; }
+  virtual void setColor(Color3B c) { color_ = c; }
+  virtual uint8_t getOpacity() const { return opacity_; }
+  virtual void setOpacity(uint8_t o) { opacity_ = o; }
+
+  // Bounding box in the parent's space.
+  Rect boundingBox() const;
+  AffineTransform nodeToParentTransform() const;
+  AffineTransform parentToNodeTransform() const;
+  AffineTransform nodeToWorldTransform() const;
+  AffineTransform worldToNodeTransform() const;
+  Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+  Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+  Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;  // relative to the anchor
+  Vec2 convertTouchToNodeSpace(const Touch& touch) const;
+  Vec2 convertTouchToNodeSpaceAR(const Touch& touch) const;
+
+  // --- life cycle: each exactly once per entry into a running tree ---
+  virtual void onEnter();
+  virtual void onEnterTransitionDidFinish();
+  virtual void onExit();
+  // Stops actions and scheduled calls of this node and its children.
+  virtual void cleanup();
+
+  // --- drawing ---
+  virtual void visit(RenderDevice& device);
+  virtual void draw(RenderDevice& device) {}
+  void transform(RenderDevice& device) const;  // applies nodeToParentTransform
+
+  // --- scheduling (engine::Scheduler) ---
+  // update(dt) every tick.
+  void scheduleUpdate(int priority = 0);
+  void unscheduleUpdate();
+  virtual void update(float dt) {}
+  // A named repeating call; interval 0 = every tick. Scheduling a name again
+  // changes its interval.
+  void schedule(const std::string& key, std::function<void(float)> fn, float interval = 0);
+  // A named call that runs once after `delay` seconds.
+  void scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay);
+  void unschedule(const std::string& key);
+  bool isScheduled(const std::string& key) const;
+  void unscheduleAllSelectors();
+  // Pauses/resumes this node's scheduled calls and actions (onExit/onEnter do it too).
+  void pauseSchedulerAndActions();
+  void resumeSchedulerAndActions();
+
+  // --- actions (engine::ActionManager) ---
+  std::shared_ptr<Action> runAction(std::shared_ptr<Action> action);
+  void stopAllActions();
+  void stopAction(const std::shared_ptr<Action>& action);
+  void stopActionByTag(int tag);
+  std::shared_ptr<Action> getActionByTag(int tag) const;
+  int numberOfRunningActions() const;
+
+  // Free-form user data slot (the phone engine's userData).
+  void* getUserData() const { return userData_; }
+  void setUserData(void* d) { userData_ = d; }
+
+ protected:
+  void sortChildrenIfNeeded();
+  void markTransformDirty() { transformDirty_ = true; }
+
+  std::vector<std::shared_ptr<Node>> children_;
+  Node* parent_ = nullptr;
+  Vec2 position_;
+  Vec2 anchorPoint_;
+  Vec2 anchorPointInPoints_;
+  Size contentSize_;
+  bool relativeAnchorPoint_ = true;
+  float scaleX_ = 1, scaleY_ = 1;
+  float rotation_ = 0;
+  int zOrder_ = 0;
+  int tag_ = kNodeTagInvalid;
+  bool visible_ = true;
+  bool running_ = false;
+  bool childrenDirty_ = false;
+  mutable bool transformDirty_ = true;
+  mutable AffineTransform transform_;
+  uint64_t orderOfArrival_ = 0;
+  Color3B color_;
+  uint8_t opacity_ = 255;
+  void* userData_ = nullptr;
+};
+
+using NodePtr = std::shared_ptr<Node>;
+
+}  // namespace engine

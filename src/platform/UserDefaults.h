@@ -1,0 +1,89 @@
+#pragma once
+// The user-defaults store: typed values by key in a SQLite file of the data
+// folder, over registered defaults. A setter has committed before it
+// returns; reads and writes from two threads are safe. A corrupt or
+// unreadable file is set aside (renamed) with a logged error and the store
+// starts empty, so the game starts from the defaults.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace platform {
+
+using DefaultsValue = std::variant<int64_t, double, bool, std::string, std::chrono::system_clock::time_point>;
+
+class UserDefaults {
+ public:
+  // The store of the running program (data folder from --data-dir / XDG).
+  static UserDefaults& standardUserDefaults();
+  // Tests: closes the shared store so the next call reopens it (at `path`
+  // when given, else in the current data folder).
+  static void resetStandard(const std::string& path = "");
+
+  explicit UserDefaults(const std::string& path);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Registered defaults answer reads of keys that were never set; they are
+  // not written to the file.
+  void registerDefaults(const std::map<std::string, DefaultsValue>& defaults);
+
+  // Reads in the phone's conventions: a missing key gives 0 / 0.0 / NO / empty;
+  // numbers convert between kinds (a bool read as integer is 0 or 1, a float
+  // read as an integer truncates, a numeric string reads as its number).
+  int64_t integerForKey(const std::string& key) const;
+  double doubleForKey(const std::string& key) const;
+  float floatForKey(const std::string& key) const { return static_cast<float>(doubleForKey(key)); }
+  bool boolForKey(const std::string& key) const;
+  std::optional<std::string> stringForKey(const std::string& key) const;
+  std::optional<std::chrono::system_clock::time_point> dateForKey(const std::string& key) const;
+  std::optional<DefaultsValue> objectForKey(const std::string& key) const;
+  bool hasKey(const std::string& key) const;  // set or registered
+
+  // Durable writes.
+  void setInteger(const std::string& key, int64_t v);
+  void setDouble(const std::string& key, double v);
+  void setFloat(const std::string& key, float v) { setDouble(key, v); }
+  void setBool(const std::string& key, bool v);
+  void setString(const std::string& key, const std::string& v);
+  void setDate(const std::string& key, std::chrono::system_clock::time_point v);
+  void setObject(const std::string& key, const DefaultsValue& v);
+  void removeObject(const std::string& key);
+
+  // Several writes that must land together (a purchase: wallet and item):
+  // everything `body` writes through this store commits in one transaction
+  // when it returns, or nothing does when it throws. Nested calls join the
+  // outer transaction.
+  void transaction(const std::function<void()>& body);
+
+  // A non-durable write kept in memory and written at the next durable write
+  // or synchronize() (the phone's plain setter without synchronize).
+  void setObjectLazily(const std::string& key, const DefaultsValue& v);
+  void synchronize();
+
+ private:
+  void open();
+  void writeLocked(const std::string& key, const std::optional<DefaultsValue>& v);
+  std::optional<DefaultsValue> lookupLocked(const std::string& key) const;
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  mutable std::recursive_mutex mutex_;
+  std::map<std::string, DefaultsValue> values_;
+  std::map<std::string, DefaultsValue> defaults_;
+  std::map<std::string, std::optional<DefaultsValue>> pending_;
+  int transactionDepth_ = 0;
+};
+
+}  // namespace platform
