@@ -34,8 +34,15 @@ class Node : public std::enable_shared_from_this<Node> {
   // --- tree ---
   // Adding to a running parent enters the child at once (onEnter).
   virtual void addChild(std::shared_ptr<Node> child, int zOrder, int tag);
-  void addChild(std::shared_ptr<Node> child, int zOrder) { addChild(std::move(child), zOrder, child ? child->tag_ : kNodeTagInvalid); }
-  void addChild(std::shared_ptr<Node> child) { addChild(std::move(child), child ? child->zOrder_ : 0); }
+  // The tag (and z) is read before the pointer is handed on: argument order is unspecified.
+  void addChild(std::shared_ptr<Node> child, int zOrder) {
+    const int tag = child ? child->tag_ : kNodeTagInvalid;
+    addChild(std::move(child), zOrder, tag);
+  }
+  void addChild(std::shared_ptr<Node> child) {
+    const int z = child ? child->zOrder_ : 0;
+    addChild(std::move(child), z);
+  }
   // Removal from inside the node's own callback (a touch, an action, a
   // scheduled call) is safe: the node stays alive until the callback returns.
   virtual void removeChild(Node* child, bool cleanup = true);
@@ -62,19 +69,21 @@ class Node : public std::enable_shared_from_this<Node> {
   bool isRelativeAnchorPoint() const { return relativeAnchorPoint_; }
   void setIsRelativeAnchorPoint(bool v);
   float getScale() const { return scaleX_; }  // scaleX when the two differ
-  void setScale(float s);
+  virtual void setScale(float s);
   float getScaleX() const { return scaleX_; }
-  void setScaleX(float s);
+  virtual void setScaleX(float s);
   float getScaleY() const { return scaleY_; }
-  void setScaleY(float s);
+  virtual void setScaleY(float s);
   float getRotation() const { return rotation_; }  // degrees, clockwise
-  void setRotation(float degrees);
+  virtual void setRotation(float degrees);
   int getZOrder() const { return zOrder_; }
   int getTag() const { return tag_; }
   void setTag(int t) { tag_ = t; }
   bool getVisible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; }
+  virtual void setVisible(bool v) { visible_ = v; }
   bool isRunning() const { return running_; }
+  // Entered and past its scene's entry transition.
+  bool isTransitionFinished() const { return transitionFinished_; }
 
   // Colour and opacity: every node carries them; sprites, labels and colour
   // layers draw with them, other nodes ignore them.
@@ -153,6 +162,7 @@ class Node : public std::enable_shared_from_this<Node> {
   int tag_ = kNodeTagInvalid;
   bool visible_ = true;
   bool running_ = false;
+  bool transitionFinished_ = false;
   bool childrenDirty_ = false;
   mutable bool transformDirty_ = true;
   mutable AffineTransform transform_;

@@ -12,6 +12,8 @@ std::shared_ptr<RenderDevice>& current() {
 
 RenderDevice& renderDevice() { return *current(); }
 
+std::shared_ptr<RenderDevice> sharedRenderDevice() { return current(); }
+
 void setRenderDevice(std::shared_ptr<RenderDevice> device) {
   current() = device ? std::move(device) : std::make_shared<NullRenderDevice>();
 }

@@ -86,6 +86,10 @@ class RenderDevice {
   virtual void bindFramebuffer(FramebufferHandle fb) = 0;
   virtual FramebufferHandle boundFramebuffer() const = 0;
   virtual void deleteFramebuffer(FramebufferHandle fb) = 0;
+  // Around drawing into a texture: keeps the bound framebuffer, viewport and
+  // projection of the target drawn before, and brings them back.
+  virtual void pushTarget() {}
+  virtual void popTarget() {}
 
   // Reads RGBA pixels of the bound framebuffer, rows bottom to top as GL gives them.
   virtual bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
@@ -102,5 +106,9 @@ class RenderDevice {
 // view installs its own).
 RenderDevice& renderDevice();
 void setRenderDevice(std::shared_ptr<RenderDevice> device);
+// The same device as a shared pointer: what outlives a draw (a texture, a
+// framebuffer) keeps a weak one, so it frees its GL object only on a device
+// that still exists.
+std::shared_ptr<RenderDevice> sharedRenderDevice();
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class UserDefaults {
   UserDefaults& operator=(const UserDefaults&) = delete;
 
   const std::string& path() const { return path_; }
+  // False when the file could not be opened at all and the store lives in
+  // memory only (logged when it happens).
+  bool isPersistent() const;
 
   // Registered defaults answer reads of keys that were never set; they are
   // not written to the file.
@@ -73,16 +76,24 @@ class UserDefaults {
   void synchronize();
 
  private:
+  // A write or (nullopt) a removal, by key.
+  using Writes = std::map<std::string, std::optional<DefaultsValue>>;
+
   void open();
+  bool tryOpen(std::string& why, bool& setAside);
+  void closeDb();
+  void setAside(const std::string& why);
   void writeLocked(const std::string& key, const std::optional<DefaultsValue>& v);
+  bool commitLocked(const Writes& writes);
   std::optional<DefaultsValue> lookupLocked(const std::string& key) const;
 
   std::string path_;
   sqlite3* db_ = nullptr;
   mutable std::recursive_mutex mutex_;
-  std::map<std::string, DefaultsValue> values_;
+  std::map<std::string, DefaultsValue> values_;    // what the file holds
   std::map<std::string, DefaultsValue> defaults_;
-  std::map<std::string, std::optional<DefaultsValue>> pending_;
+  Writes pending_;  // lazy writes and writes whose commit failed, retried on the next commit
+  Writes staged_;   // writes of the running transaction
   int transactionDepth_ = 0;
 };
 

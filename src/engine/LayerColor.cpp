@@ -1,0 +1,47 @@
+#include "engine/LayerColor.h"
+
+#include "engine/RenderDevice.h"
+
+namespace engine {
+
+std::shared_ptr<LayerColor> LayerColor::create(Color4B color) { return std::make_shared<LayerColor>(color); }
+
+std::shared_ptr<LayerColor> LayerColor::create(Color4B color, float width, float height) {
+  return std::make_shared<LayerColor>(color, width, height);
+}
+
+LayerColor::LayerColor(Color4B color) {
+  color_ = {color.r, color.g, color.b};
+  opacity_ = color.a;
+}
+
+LayerColor::LayerColor(Color4B color, float width, float height) : LayerColor(color) {
+  setContentSize({width, height});
+}
+
+void LayerColor::changeWidth(float w) { setContentSize({w, contentSize_.height}); }
+void LayerColor::changeHeight(float h) { setContentSize({contentSize_.width, h}); }
+void LayerColor::changeWidthAndHeight(float w, float h) { setContentSize({w, h}); }
+
+void LayerColor::draw(RenderDevice& device) {
+  const float w = contentSize_.width, h = contentSize_.height;
+  const float positions[8] = {0, 0, w, 0, 0, h, w, h};
+  uint8_t colors[16];
+  for (int i = 0; i < 4; ++i) {
+    colors[i * 4 + 0] = color_.r;
+    colors[i * 4 + 1] = color_.g;
+    colors[i * 4 + 2] = color_.b;
+    colors[i * 4 + 3] = opacity_;
+  }
+  VertexArrays arrays;
+  arrays.positions = positions;
+  arrays.colorsUB = colors;
+  const BlendFunc before = device.blendFunc();
+  device.bindTexture(0);
+  device.setBlendEnabled(true);
+  device.setBlendFunc(blendFunc_);
+  device.drawArrays(Primitive::TriangleStrip, arrays, 0, 4);
+  device.setBlendFunc(before);
+}
+
+}  // namespace engine

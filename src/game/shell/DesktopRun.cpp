@@ -1,0 +1,78 @@
+#include "shell/DesktopRun.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Director.h"
+#include "engine/FontRegistry.h"
+#include "platform/Application.h"
+#include "platform/BuildConfig.h"
+#include "platform/CommandLine.h"
+#include "platform/Device.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/Script.h"
+#include "shell/AppDelegate.h"
+
+std::string sceneReport() {
+  nlohmann::json out;
+  auto& director = engine::Director::sharedDirector();
+  out["scene"] = director.runningSceneClassName();
+  if (const auto& scene = director.getRunningScene()) scene->report(out);
+  director.report(out["director"]);
+  return out.dump(2);
+}
+
+namespace {
+// Writes the report before the delegate tears the director down.
+class ReportingDelegate : public AppDelegate {
+ public:
+  ReportingDelegate(Options options, std::string reportPath)
+      : AppDelegate(std::move(options)), reportPath_(std::move(reportPath)) {}
+  void applicationWillTerminate() override {
+    if (!reportPath_.empty()) {
+      std::ofstream out(reportPath_);
+      out << sceneReport() << "\n";
+      if (!out) platform::logError("cannot write the report " + reportPath_);
+    }
+    AppDelegate::applicationWillTerminate();
+  }
+
+ private:
+  std::string reportPath_;
+};
+}  // namespace
+
+int runDesktopGame(const platform::CommandLineOptions& o, const std::string& argv0) {
+  platform::Device::current().setProfile(o.device);
+  platform::setProgramPath(argv0);
+  if (!o.dataDir.empty()) platform::setDataDirectory(o.dataDir);
+  if (!o.resources.empty()) platform::setResourceDirectoryOverride(o.resources);
+  if (!o.config.empty()) platform::BuildConfig::shared().loadFile(o.config);
+  if (o.seed) platform::Random::shared().seed(*o.seed);
+
+  std::string searched;
+  for (const auto& d : platform::resourceSearchPath()) searched += (searched.empty() ? "" : ", ") + d;
+  platform::logInfo("resource search path: " + searched + " (using " + platform::resourceDirectory() + ")");
+
+  if (o.checkResources) return checkResources();
+
+  std::shared_ptr<const platform::Script> script;
+  if (!o.script.empty()) {
+    auto loaded = platform::Script::load(o.script);
+    if (!loaded) return 1;
+    script = std::make_shared<const platform::Script>(std::move(*loaded));
+  }
+
+  engine::FontRegistry::shared().registerResourceFonts(platform::resourceDirectory());
+
+  AppDelegate::Options options;
+  options.offscreen = o.offscreen;
+  ReportingDelegate delegate(options, o.report);
+  auto run = platform::RunOptions::fromCommandLine(o, script);
+  return platform::Application::shared().run(delegate, platform::LaunchOptions::fromCommandLine(o), run);
+}

@@ -1,0 +1,71 @@
+#include "shell/EngineBridge.h"
+
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/RenderDevice.h"
+#include "platform/AlertCenter.h"
+#include "platform/AlertView.h"
+#include "platform/Log.h"
+
+namespace {
+std::vector<engine::TouchInput> toInputs(const std::vector<platform::TouchPoint>& touches) {
+  std::vector<engine::TouchInput> out;
+  out.reserve(touches.size());
+  for (const auto& t : touches) out.push_back({static_cast<int>(t.id), t.x, t.y, t.tapCount});
+  return out;
+}
+}  // namespace
+
+void EngineBridge::tick() { engine::Director::sharedDirector().tick(); }
+
+void EngineBridge::draw() {
+  auto& director = engine::Director::sharedDirector();
+  if (view_) view_->beginFrame();
+  director.drawScene(engine::renderDevice());
+  if (view_) view_->swapBuffers();
+}
+
+bool EngineBridge::isAnimating() const { return engine::Director::sharedDirector().isAnimating(); }
+
+void EngineBridge::touchesBegan(const std::vector<platform::TouchPoint>& t) {
+  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesBegan(toInputs(t));
+}
+void EngineBridge::touchesMoved(const std::vector<platform::TouchPoint>& t) {
+  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesMoved(toInputs(t));
+}
+void EngineBridge::touchesEnded(const std::vector<platform::TouchPoint>& t) {
+  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesEnded(toInputs(t));
+}
+void EngineBridge::touchesCancelled(const std::vector<platform::TouchPoint>& t) {
+  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesCancelled(toInputs(t));
+}
+
+void EngineBridge::keyPressed(const std::string& name) {
+  auto alert = platform::AlertCenter::shared().visibleAlert();
+  if (!alert) return;
+  if (auto* field = alert->textFieldAtIndex(0)) {
+    if (name == "backspace") field->deleteBackward();
+  }
+  // Return presses the last button (the confirming one), escape the cancel button.
+  if (name == "return" && alert->numberOfButtons() > 0) {
+    platform::AlertCenter::shared().pressButton(alert->numberOfButtons() - 1);
+  } else if (name == "escape" && alert->cancelButtonIndex() >= 0) {
+    platform::AlertCenter::shared().pressButton(alert->cancelButtonIndex());
+  }
+}
+
+void EngineBridge::textInput(const std::string& text) {
+  auto alert = platform::AlertCenter::shared().visibleAlert();
+  if (!alert) return;
+  if (auto* field = alert->textFieldAtIndex(0)) field->insertText(text);
+}
+
+bool EngineBridge::screenshot(const std::string& path) {
+  if (!view_) {
+    platform::logError("no frames to take a screenshot of (no GL view): " + path);
+    return false;
+  }
+  view_->beginFrame();
+  engine::Director::sharedDirector().drawScene(engine::renderDevice());
+  return view_->saveScreenshotPNG(path);
+}

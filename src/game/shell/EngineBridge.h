@@ -1,0 +1,39 @@
+#pragma once
+// Joins the platform's loop to the engine: each tick and draw goes to the
+// director, touches to its dispatcher, typed keys to the text field of an
+// alert on screen, and screenshots are drawn from the current state.
+#include <string>
+
+#include "platform/FrameDriver.h"
+#include "platform/KeySink.h"
+#include "platform/TouchSink.h"
+
+namespace engine {
+class GLView;
+}
+
+class EngineBridge : public platform::FrameDriver, public platform::TouchSink, public platform::KeySink {
+ public:
+  explicit EngineBridge(engine::GLView* view) : view_(view) {}
+
+  void tick() override;
+  void draw() override;
+  bool isAnimating() const override;
+
+  void touchesBegan(const std::vector<platform::TouchPoint>& touches) override;
+  void touchesMoved(const std::vector<platform::TouchPoint>& touches) override;
+  void touchesEnded(const std::vector<platform::TouchPoint>& touches) override;
+  void touchesCancelled(const std::vector<platform::TouchPoint>& touches) override;
+
+  void keyPressed(const std::string& name) override;
+  void textInput(const std::string& text) override;
+
+  // Draws the current state again and writes it as a PNG (nothing changes
+  // state while drawing, so this is the frame just shown).
+  bool screenshot(const std::string& path);
+
+  void setView(engine::GLView* view) { view_ = view; }
+
+ private:
+  engine::GLView* view_;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The scene the game starts with.
+#include "engine/Node.h"
+
+engine::NodePtr makeFirstScene();

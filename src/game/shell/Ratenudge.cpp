@@ -1,0 +1,219 @@
+#include "shell/Ratenudge.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/AlertView.h"
+#include "platform/Application.h"
+#include "platform/BuildConfig.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
+#include "services/Analytics.h"
+
+#ifndef QUIMBLE_VERSION
+#define QUIMBLE_VERSION "0.0"
+#endif
+
+namespace {
+constexpr const char* kCurrentVersion = "kRatenudgeCurrentVersion";
+constexpr const char* kFirstUseDate = "kRatenudgeFirstUseDate";
+constexpr const char* kUseCount = "kRatenudgeUseCount";
+constexpr const char* kSignificantEventCount = "kRatenudgeSignificantEventCount";
+constexpr const char* kRatedCurrentVersion = "kRatenudgeRatedCurrentVersion";
+constexpr const char* kDeclinedToRate = "kRatenudgeDeclinedToRate";
+constexpr const char* kReminderRequestDate = "kRatenudgeReminderRequestDate";
+
+std::mutex g_instanceMutex;
+std::unique_ptr<Ratenudge> g_instance;
+
+double nowSeconds() {
+  return std::chrono::duration<double>(platform::Clock::shared().now().time_since_epoch()).count();
+}
+
+// A default route in the kernel's table stands for the phone's "reachable
+// without a connection first".
+bool hasDefaultRoute() {
+  std::ifstream routes("/proc/net/route");
+  if (!routes) {
+    platform::logError("Error. Could not recover network reachability flags");
+    return false;
+  }
+  std::string line;
+  std::getline(routes, line);  // header
+  while (std::getline(routes, line)) {
+    std::istringstream fields(line);
+    std::string iface, destination;
+    fields >> iface >> destination;
+    if (destination == "00000000") return true;
+  }
+  return false;
+}
+}  // namespace
+
+Ratenudge::Ratenudge() {
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, platform::kWillResignActiveNotification, [](const platform::Notification&) { appWillResignActive(); });
+}
+
+Ratenudge::~Ratenudge() { waitForCounting(); }
+
+Ratenudge& Ratenudge::sharedInstance() {
+  std::lock_guard<std::mutex> lock(g_instanceMutex);
+  if (!g_instance) g_instance.reset(new Ratenudge());
+  return *g_instance;
+}
+
+void Ratenudge::resetForTest() {
+  std::unique_ptr<Ratenudge> old;
+  {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    old = std::move(g_instance);
+  }
+  if (old) {
+    old->waitForCounting();
+    platform::NotificationCenter::defaultCenter().removeObserver(old.get());
+    if (old->ratingAlert_) old->ratingAlert_->cancel();
+  }
+}
+
+std::string Ratenudge::bundleVersion() { return QUIMBLE_VERSION; }
+
+void Ratenudge::appLaunched(bool canPrompt) { sharedInstance().startCounting(false, canPrompt); }
+void Ratenudge::appEnteredForeground(bool canPrompt) { sharedInstance().startCounting(false, canPrompt); }
+void Ratenudge::userDidSignificantEvent(bool canPrompt) { sharedInstance().startCounting(true, canPrompt); }
+void Ratenudge::appWillResignActive() { sharedInstance().hideRatingAlert(); }
+
+void Ratenudge::startCounting(bool significantEvent, bool canPrompt) {
+  std::lock_guard<std::mutex> lock(threadsMutex_);
+  threads_.emplace_back([this, significantEvent, canPrompt]() {
+    if (significantEvent) incrementSignificantEventAndRate(canPrompt);
+    else incrementAndRate(canPrompt);
+  });
+}
+
+void Ratenudge::waitForCounting() {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(threadsMutex_);
+    threads.swap(threads_);
+  }
+  for (auto& t : threads) t.join();
+}
+
+void Ratenudge::incrementAndRate(bool canPrompt) {
+  std::lock_guard<std::mutex> lock(countMutex_);
+  incrementUseCount();
+  if (canPrompt && ratingConditionsHaveBeenMet() && connectedToNetwork()) {
+    std::weak_ptr<int> alive = alive_;
+    platform::MainQueue::post([this, alive]() {
+      if (!alive.expired()) showRatingAlert();
+    });
+  }
+}
+
+void Ratenudge::incrementSignificantEventAndRate(bool canPrompt) {
+  std::lock_guard<std::mutex> lock(countMutex_);
+  incrementSignificantEventCount();
+  if (canPrompt && ratingConditionsHaveBeenMet() && connectedToNetwork()) {
+    std::weak_ptr<int> alive = alive_;
+    platform::MainQueue::post([this, alive]() {
+      if (!alive.expired()) showRatingAlert();
+    });
+  }
+}
+
+void Ratenudge::increment(bool significantEvent) {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  std::string version = bundleVersion();
+  auto tracked = d.stringForKey(kCurrentVersion);
+  if (!tracked) {
+    d.setString(kCurrentVersion, version);
+    tracked = version;
+  }
+  if (*tracked == version) {
+    if (d.doubleForKey(kFirstUseDate) == 0) d.setDouble(kFirstUseDate, nowSeconds());
+    if (significantEvent) d.setInteger(kSignificantEventCount, d.integerForKey(kSignificantEventCount) + 1);
+    else d.setInteger(kUseCount, d.integerForKey(kUseCount) + 1);
+  } else {
+    // A new version counts afresh, all in one go.
+    d.transaction([&]() {
+      d.setString(kCurrentVersion, version);
+      d.setDouble(kFirstUseDate, significantEvent ? 0.0 : nowSeconds());
+      d.setInteger(kUseCount, significantEvent ? 0 : 1);
+      d.setInteger(kSignificantEventCount, significantEvent ? 1 : 0);
+      d.setBool(kRatedCurrentVersion, false);
+      d.setBool(kDeclinedToRate, false);
+      d.setDouble(kReminderRequestDate, 0.0);
+    });
+  }
+  d.synchronize();
+}
+
+void Ratenudge::incrementUseCount() { increment(false); }
+void Ratenudge::incrementSignificantEventCount() { increment(true); }
+
+bool Ratenudge::ratingConditionsHaveBeenMet() const {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  double now = nowSeconds();
+  if (now - d.doubleForKey(kFirstUseDate) < kDaysUntilPrompt * 86400) return false;
+  if (d.integerForKey(kUseCount) < kUsesUntilPrompt) return false;
+  if (d.integerForKey(kSignificantEventCount) < kSigEventsUntilPrompt) return false;
+  if (d.boolForKey(kDeclinedToRate)) return false;
+  if (d.boolForKey(kRatedCurrentVersion)) return false;
+  if (now - d.doubleForKey(kReminderRequestDate) < kTimeBeforeReminding) return false;
+  return true;
+}
+
+bool Ratenudge::connectedToNetwork() const {
+  if (networkCheck_) return networkCheck_();
+  if (!hasDefaultRoute()) return false;
+  // The connection test: only whether it could be started counts.
+  std::string page = platform::BuildConfig::shared().get(platform::config::kReachabilityUrl);
+  uint64_t id = platform::HttpClient::shared().get(page, 20.0, [](const platform::HttpResponse&) {});
+  return id != 0;
+}
+
+void Ratenudge::showRatingAlert() {
+  std::weak_ptr<int> alive = alive_;
+  ratingAlert_ = platform::AlertView::create(
+      "Rate Quimble Velko 2",
+      "If you enjoy playing Quimble Velko 2, please support us by rating it 5 stars. Thanks!", "No, Thanks",
+      {"Rate"}, nullptr);
+  ratingAlert_->setDelegate([this](platform::AlertView&, int index) { clickedButtonAtIndex(index); },
+                            std::weak_ptr<const void>(std::static_pointer_cast<const void>(alive_)));
+  ratingAlert_->show();
+}
+
+void Ratenudge::hideRatingAlert() {
+  // Dismissed without an answer: offered again at a later use.
+  if (ratingAlert_ && ratingAlert_->isVisible()) ratingAlert_->cancel();
+}
+
+void Ratenudge::clickedButtonAtIndex(int index) {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  if (index == 0) {
+    services::Analytics::shared().logEvent("User declined to rate app");
+    d.setBool(kDeclinedToRate, true);
+    d.synchronize();
+  } else if (index == 1) {
+    services::Analytics::shared().logEvent("User agreed to rate app");
+    rateApp();
+  }
+}
+
+void Ratenudge::rateApp() {
+  std::string address = platform::BuildConfig::shared().get(platform::config::kReviewUrlTemplate);
+  std::string id = platform::BuildConfig::shared().get(platform::config::kStoreAppId);
+  long number = std::strtol(id.c_str(), nullptr, 10);
+  auto at = address.find("APP_ID");
+  if (at != std::string::npos) address.replace(at, 6, std::to_string(number));
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  d.setBool(kRatedCurrentVersion, true);
+  d.synchronize();
+  platform::UrlOpener::shared().openURL(address);
+}

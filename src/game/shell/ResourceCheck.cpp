@@ -1,0 +1,97 @@
+// --check-resources: every entry of the shipped manifest is loaded by the
+// loader the game uses for its kind.
+#include <sndfile.h>
+
+#include <expat.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "engine/FontRegistry.h"
+#include "engine/Image.h"
+#include "engine/LabelBMFont.h"
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/StringTable.h"
+#include "shell/DesktopRun.h"
+
+namespace {
+bool decodesSound(const std::string& path, std::string& why) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) {
+    why = sf_strerror(nullptr);
+    return false;
+  }
+  float buffer[1024];
+  sf_count_t got = sf_readf_float(f, buffer, 1024 / std::max(1, info.channels));
+  sf_close(f);
+  if (got <= 0) why = "no samples";
+  return got > 0;
+}
+
+bool wellFormedXml(const std::vector<uint8_t>& bytes, std::string& why) {
+  XML_Parser p = XML_ParserCreate(nullptr);
+  bool ok = XML_Parse(p, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 1) ==
+            XML_STATUS_OK;
+  if (!ok) why = XML_ErrorString(XML_GetErrorCode(p));
+  XML_ParserFree(p);
+  return ok;
+}
+
+// Empty when the entry loads, else why not.
+std::string check(const std::string& kind, const std::string& name) {
+  auto& bundle = platform::Bundle::mainBundle();
+  std::string path = bundle.findResource(name);
+  if (path.empty()) return "missing";
+  std::string why;
+  if (kind == "texture") {
+    engine::Image image;
+    if (!image.initWithFile(path)) return "does not decode as a picture";
+  } else if (kind == "sound" || kind == "music") {
+    if (!decodesSound(path, why)) return "does not decode as sound: " + why;
+  } else if (kind == "font") {
+    // The font file itself is registered with fontconfig at start-up.
+    engine::FontRegistry::shared().registerResourceFonts(bundle.directory());
+  } else if (kind == "bmfont") {
+    if (!engine::BMFontConfiguration::load(name)) return "not a readable bitmap font";
+  } else if (kind == "plist") {
+    if (!platform::PropertyList::readFile(path)) return "not a readable property list";
+  } else if (kind == "strings") {
+    auto bytes = bundle.readResource(name);
+    if (!bytes || platform::StringTable::parse(*bytes, name).empty()) return "no strings in the table";
+  } else if (kind == "xml") {
+    auto bytes = bundle.readResource(name);
+    if (!bytes || !wellFormedXml(*bytes, why)) return "not well-formed XML: " + why;
+  }
+  return {};
+}
+}  // namespace
+
+int checkResources() {
+  auto manifest = platform::Bundle::mainBundle().readResource("manifest.txt");
+  if (!manifest) {
+    std::fprintf(stderr, "check-resources: the manifest \"manifest.txt\" is missing from the resources\n");
+    return 1;
+  }
+  std::istringstream in(std::string(manifest->begin(), manifest->end()));
+  std::string line;
+  int checked = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    std::string kind = line.substr(0, space), name = line.substr(space + 1);
+    while (!name.empty() && (name.back() == '\r' || name.back() == '\n')) name.pop_back();
+    std::string why = check(kind, name);
+    if (!why.empty()) {
+      std::fprintf(stderr, "check-resources: %s \"%s\": %s\n", kind.c_str(), name.c_str(), why.c_str());
+      return 1;
+    }
+    ++checked;
+  }
+  std::printf("check-resources: all %d resources load\n", checked);
+  return 0;
+}

@@ -1,0 +1,250 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+
+namespace platform {
+
+struct HttpClient::Registry {
+  std::mutex mutex;
+  std::map<uint64_t, std::shared_ptr<Request>> active;
+};
+
+struct HttpClient::Request {
+  uint64_t id = 0;
+  std::string url;
+  double timeout = 0;
+  Completion completion;
+  std::atomic<bool> cancelled{false};
+  CURL* easy = nullptr;
+  std::string body;
+  bool tooLarge = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+std::mutex g_posterMutex;
+std::function<void(std::function<void()>)> g_poster;
+
+void postToMain(std::function<void()> task) {
+  std::function<void(std::function<void()>)> poster;
+  {
+    std::lock_guard<std::mutex> lock(g_posterMutex);
+    poster = g_poster;
+  }
+  if (poster) poster(std::move(task));
+  else MainQueue::post(std::move(task));
+}
+
+bool isWebUrl(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+HttpClient& HttpClient::shared() {
+  static HttpClient client;
+  return client;
+}
+
+HttpClient::HttpClient() : registry_(std::make_shared<Registry>()) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+  if (!multi_) logError("HTTP: cannot start the transfer engine; requests will fail");
+}
+
+HttpClient::~HttpClient() {
+  stop_ = true;
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (worker_.joinable()) worker_.join();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::setPoster(std::function<void(std::function<void()>)> poster) {
+  std::lock_guard<std::mutex> lock(g_posterMutex);
+  g_poster = std::move(poster);
+}
+
+std::string HttpClient::escapeQueryValue(const std::string& value) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size() * 3);
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+uint64_t HttpClient::get(const std::string& url, double timeoutSeconds, Completion completion) {
+  auto r = std::make_shared<Request>();
+  r->id = nextId_++;
+  r->url = url;
+  r->timeout = timeoutSeconds > 0 ? std::min(timeoutSeconds, 86400.0) : kDefaultTimeoutSeconds;
+  r->completion = std::move(completion);
+  {
+    std::lock_guard<std::mutex> lock(registry_->mutex);
+    registry_->active[r->id] = r;
+  }
+  if (!isWebUrl(url) || !multi_) {
+    HttpResponse bad;
+    bad.error = !multi_ ? "the transfer engine is not running" : "only http and https addresses are fetched";
+    deliver(r, std::move(bad));  // still asynchronous: the caller never sees its completion run inside get()
+    return r->id;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming_.push_back(r);
+  }
+  std::call_once(started_, [this] { worker_ = std::thread([this] { run(); }); });
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  return r->id;
+}
+
+void HttpClient::cancel(uint64_t id) {
+  {
+    std::lock_guard<std::mutex> lock(registry_->mutex);
+    auto it = registry_->active.find(id);
+    if (it == registry_->active.end()) return;
+    it->second->cancelled = true;
+    registry_->active.erase(it);
+  }
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::deliver(const std::shared_ptr<Request>& r, HttpResponse response) {
+  postToMain([r, response = std::move(response), registry = registry_] {
+    {
+      std::lock_guard<std::mutex> lock(registry->mutex);
+      if (r->cancelled) return;
+      registry->active.erase(r->id);
+    }
+    if (r->completion) r->completion(response);
+  });
+}
+
+void HttpClient::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::vector<std::shared_ptr<Request>> running;
+  curl_write_callback onBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
+    auto* r = static_cast<Request*>(user);
+    size_t n = size * count;
+    if (r->body.size() + n > kMaxBodyBytes) {
+      r->tooLarge = true;
+      return 0;  // makes curl stop with a write error
+    }
+    r->body.append(data, n);
+    return n;
+  };
+
+  auto finish = [&](CURL* easy) {
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    running.erase(std::remove_if(running.begin(), running.end(),
+                                 [easy](const std::shared_ptr<Request>& r) { return r->easy == easy; }),
+                  running.end());
+  };
+
+  while (!stop_) {
+    std::deque<std::shared_ptr<Request>> fresh;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fresh.swap(incoming_);
+    }
+    for (auto& r : fresh) {
+      if (r->cancelled) continue;
+      CURL* e = curl_easy_init();
+      if (!e) {
+        HttpResponse bad;
+        bad.error = "cannot create a transfer";
+        deliver(r, std::move(bad));
+        continue;
+      }
+      r->easy = e;
+      curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+      auto totalMs = static_cast<long>(r->timeout * 1000.0);
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, totalMs));
+      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, std::min(totalMs, 10000L)));
+      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+      // Loopback never goes through a proxy (tests and the default hosts);
+      // other hosts still honour the user's proxy settings.
+      curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+      curl_easy_setopt(e, CURLOPT_USERAGENT, "quimble/1.0");
+      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+      curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errbuf);
+      curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
+      CURLMcode added = curl_multi_add_handle(multi, e);
+      if (added != CURLM_OK) {
+        HttpResponse bad;
+        bad.error = curl_multi_strerror(added);
+        curl_easy_cleanup(e);
+        deliver(r, std::move(bad));
+        continue;
+      }
+      running.push_back(r);
+    }
+
+    // Cancelled transfers stop at once and report nothing.
+    std::vector<CURL*> dropped;
+    for (auto& r : running)
+      if (r->cancelled) dropped.push_back(r->easy);
+    for (CURL* e : dropped) finish(e);
+
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* e = msg->easy_handle;
+      Request* raw = nullptr;
+      curl_easy_getinfo(e, CURLINFO_PRIVATE, &raw);
+      auto it = std::find_if(running.begin(), running.end(),
+                             [raw](const std::shared_ptr<Request>& r) { return r.get() == raw; });
+      if (it == running.end()) {
+        curl_multi_remove_handle(multi, e);
+        curl_easy_cleanup(e);
+        continue;
+      }
+      std::shared_ptr<Request> r = *it;
+      HttpResponse response;
+      CURLcode rc = msg->data.result;
+      if (rc == CURLE_OK) {
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
+        response.body = std::move(r->body);
+      } else {
+        response.error = r->tooLarge ? "the answer is too large" : curl_easy_strerror(rc);
+        if (!r->tooLarge && r->errbuf[0]) response.error += std::string(": ") + r->errbuf;
+      }
+      finish(e);
+      deliver(r, std::move(response));
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+
+  // Shutting down: whatever still runs is dropped without a completion.
+  while (!running.empty()) finish(running.front()->easy);
+}
+
+}  // namespace platform

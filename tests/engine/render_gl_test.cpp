@@ -1,0 +1,233 @@
+// Real frames on OpenGL ES 1.1 (Mesa): run with SDL_VIDEODRIVER=offscreen or
+// under Xvfb.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/DrawingPrimitives.h"
+#include "engine/GLView.h"
+#include "engine/GlRenderDevice.h"
+#include "engine/Image.h"
+#include "engine/LabelTTF.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
+#include "engine/graphics_test_support.h"
+
+using namespace engine;
+using graphics_test::writeSolidPNG;
+
+namespace {
+
+struct Px {
+  int r, g, b;
+};
+
+class GlFrameTest : public graphics_test::GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    openView(64, 64, 0, 0);
+  }
+  void TearDown() override {
+    view.reset();
+    GraphicsTest::TearDown();
+  }
+  // A frame of w x h pixels = points, in a window of ww x wh (0 = the frame).
+  void openView(int w, int h, int ww, int wh) {
+    view.reset();
+    GLView::Options o;
+    o.frameWidth = w;
+    o.frameHeight = h;
+    o.pointsWidth = static_cast<float>(w);
+    o.pointsHeight = static_cast<float>(h);
+    o.windowWidth = ww;
+    o.windowHeight = wh;
+    // Without a display the offscreen driver gives the context.
+    o.offscreen = !std::getenv("DISPLAY");
+    view = GLView::create(o);
+    if (!view) GTEST_SKIP() << "no OpenGL ES 1.1 context can be made here (SDL video: offscreen or Xvfb needed)";
+  }
+  void frame(Color4F clear = Color4F{0, 0, 0, 1}) {
+    view->beginFrame();
+    renderDevice().clear(clear);
+  }
+  // Pixel at engine point (x, y), origin bottom-left.
+  Px at(int x, int y) {
+    if (pixels.empty()) {
+      int w = 0, h = 0;
+      EXPECT_TRUE(view->readFramePixels(pixels, w, h));
+      EXPECT_EQ(w, view->frameWidth());
+    }
+    size_t i = (static_cast<size_t>(view->frameHeight() - 1 - y) * view->frameWidth() + x) * 4;
+    return Px{pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  void expectNear(Px got, Px want, int tol = 3) {
+    EXPECT_NEAR(got.r, want.r, tol);
+    EXPECT_NEAR(got.g, want.g, tol);
+    EXPECT_NEAR(got.b, want.b, tol);
+  }
+
+  std::unique_ptr<GLView> view;
+  std::vector<uint8_t> pixels;
+};
+
+TEST_F(GlFrameTest, SpriteFromPngLandsWhereItIsPlacedTheRightWayUp) {
+  // Top half red, bottom half green, so a picture drawn upside down fails.
+  std::vector<uint8_t> px(8 * 8 * 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* p = &px[(y * 8 + x) * 4];
+      p[0] = y < 4 ? 255 : 0;
+      p[1] = y < 4 ? 0 : 255;
+      p[2] = 0;
+      p[3] = 255;
+    }
+  ASSERT_TRUE(writePNG(folder.file("two.png"), px, 8, 8));
+  auto sprite = Sprite::create("two.png");
+  sprite->setScale(2);  // 16 x 16 points around (20, 30)
+  sprite->setPosition(20, 30);
+  frame();
+  sprite->visit(renderDevice());
+
+  expectNear(at(20, 34), {255, 0, 0});   // upper half
+  expectNear(at(20, 25), {0, 255, 0});   // lower half
+  expectNear(at(20, 40), {0, 0, 0});     // above it
+  expectNear(at(40, 30), {0, 0, 0});     // right of it
+
+  // The screenshot is the same frame, top row first.
+  ASSERT_TRUE(view->saveScreenshotPNG(folder.file("shot.png")));
+  Image shot;
+  ASSERT_TRUE(shot.initWithFile(folder.file("shot.png")));
+  ASSERT_EQ(shot.width(), 64);
+  const uint8_t* p = &shot.pixels()[((63 - 34) * 64 + 20) * 4];
+  EXPECT_EQ(p[0], 255);
+  EXPECT_EQ(p[1], 0);
+  EXPECT_EQ(p[3], 255);
+
+  // Flipped in y and tinted: the halves swap, the colour multiplies.
+  pixels.clear();
+  sprite->setFlipY(true);
+  sprite->setColor(Color3B{255, 255, 0});
+  frame();
+  sprite->visit(renderDevice());
+  expectNear(at(20, 34), {0, 255, 0});
+  expectNear(at(20, 25), {255, 0, 0});
+}
+
+TEST_F(GlFrameTest, BlendedStripAndNoBlendLeakFromASprite) {
+  writeSolidPNG(folder.file("white.png"), 4, 4, 255, 255, 255);
+  auto additive = Sprite::create("white.png");
+  additive->setBlendFunc(kBlendAdditive);
+  additive->setPosition(56, 56);
+  additive->setOpacity(128);
+
+  frame(Color4F{0, 0, 1, 1});
+  RenderDevice& d = renderDevice();
+  d.setBlendFunc(kBlendAlpha);
+  additive->visit(d);
+  EXPECT_EQ(d.blendFunc(), kBlendAlpha);  // the sprite gave back the blending it found
+
+  // Half-transparent red over blue.
+  const float strip[] = {0, 0, 32, 0, 0, 32, 32, 32};
+  VertexArrays a;
+  a.positions = strip;
+  d.bindTexture(0);
+  d.setColor(Color4F{1, 0, 0, 0.5f});
+  d.drawArrays(Primitive::TriangleStrip, a, 0, 4);
+
+  expectNear(at(10, 10), {128, 0, 127}, 4);
+  expectNear(at(48, 10), {0, 0, 255});
+  // Additive white at half opacity (premultiplied to 128) over blue.
+  expectNear(at(56, 56), {64, 64, 255}, 4);
+}
+
+TEST_F(GlFrameTest, ScissorKeepsDrawingInsideItsBoxAlsoWhenLetterboxed) {
+  for (auto [ww, wh] : {std::pair{0, 0}, std::pair{256, 128}}) {
+    SCOPED_TRACE(ww);
+    openView(64, 64, ww, wh);
+    if (!view) return;
+    EXPECT_EQ(view->drawableWidth(), ww ? ww : 64);  // bars left and right when 256 x 128
+    pixels.clear();
+    frame();
+    RenderDevice& d = renderDevice();
+    d.setScissor(true, 10, 20, 16, 8);  // frame pixels
+    d.setColor(Color4F{1, 1, 1, 1});
+    drawSolidRect(d, Vec2(0, 0), Vec2(64, 64), Color4F{1, 1, 1, 1});
+    d.setScissor(false);
+    expectNear(at(12, 22), {255, 255, 255});
+    expectNear(at(24, 26), {255, 255, 255});
+    expectNear(at(8, 22), {0, 0, 0});
+    expectNear(at(12, 30), {0, 0, 0});
+    expectNear(at(30, 22), {0, 0, 0});
+  }
+}
+
+TEST_F(GlFrameTest, RenderTextureDrawnIntoThenShown) {
+  writeSolidPNG(folder.file("red.png"), 8, 8, 255, 0, 0);
+  auto rt = RenderTexture::create(32, 32);
+  ASSERT_NE(rt, nullptr);
+  auto red = Sprite::create("red.png");
+  red->setPosition(4, 4);  // bottom-left corner of the texture
+
+  frame();
+  rt->beginWithClear(0, 1, 0, 1);
+  red->visit(renderDevice());
+  rt->end();
+  // The screen's own target came back: this clear and draw land on it.
+  renderDevice().clear(Color4F{0, 0, 0, 1});
+  rt->setPosition(32, 32);  // its sprite is centred on it: covers 16..48
+  rt->visit(renderDevice());
+
+  expectNear(at(18, 18), {255, 0, 0});  // the red corner stays bottom-left
+  expectNear(at(40, 40), {0, 255, 0});
+  expectNear(at(18, 44), {0, 255, 0});
+  expectNear(at(8, 8), {0, 0, 0});
+}
+
+TEST_F(GlFrameTest, LabelDrawsItsTextInItsColour) {
+  auto label = LabelTTF::create("HH", "DejaVu Sans", 24);
+  label->setColor(Color3B{255, 255, 0});
+  label->setPosition(32, 32);
+  frame();
+  label->visit(renderDevice());
+  int yellow = 0, other = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      Px p = at(x, y);
+      if (p.r > 200 && p.g > 200 && p.b < 40) ++yellow;
+      else if (p.b > 40 || (p.r > 40 && std::abs(p.r - p.g) > 40)) ++other;
+    }
+  EXPECT_GT(yellow, 30);
+  EXPECT_EQ(other, 0);
+}
+
+TEST_F(GlFrameTest, ProgressBarAndParticlesDraw) {
+  writeSolidPNG(folder.file("bar.png"), 40, 8, 255, 255, 255);
+  auto bar = ProgressTimer::create("bar.png");
+  bar->setType(ProgressTimerType::HorizontalBarLR);
+  bar->setPercentage(25);
+  bar->setPosition(32, 10);  // 12..52
+
+  auto ps = ParticleSystemQuad::create(10);
+  ps->setTexture(TextureCache::sharedTextureCache().addImage("bar.png"));
+  ps->sourcePosition = Vec2(32, 48);
+  ps->startSize = 6;
+  ps->life = 10;
+  ps->emissionRate = 4;
+  ps->startColor = Color4F{0, 0, 1, 1};
+  ps->endColor = Color4F{0, 0, 1, 1};
+  ps->update(0.25f);
+  ASSERT_EQ(ps->getParticleCount(), 1);
+
+  frame();
+  bar->visit(renderDevice());
+  ps->visit(renderDevice());
+  expectNear(at(14, 10), {255, 255, 255});
+  expectNear(at(30, 10), {0, 0, 0});  // past 25 percent
+  expectNear(at(32, 48), {0, 0, 255});
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/graphics_test_support.h"
+
+using namespace engine;
+using graphics_test::GraphicsTest;
+using graphics_test::logHas;
+using graphics_test::writeSolidPNG;
+
+class TextureCacheTest : public GraphicsTest {};
+
+TEST_F(TextureCacheTest, SameNameGivesSameTextureWithItsPixelAndPointSize) {
+  writeSolidPNG(folder.file("coin.png"), 12, 8, 255, 0, 0);
+  auto& cache = TextureCache::sharedTextureCache();
+  auto a = cache.addImage("coin.png");
+  auto b = cache.addImage("coin.png");
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(cache.isPlaceholder(a));
+  EXPECT_EQ(a->getPixelsWide(), 12);
+  EXPECT_EQ(a->getPixelsHigh(), 8);
+  EXPECT_EQ(a->getContentSize(), Size(12, 8));
+  EXPECT_EQ(cache.textureForKey("coin.png"), a);
+
+  // Retina: a picture file is 1x, a point per pixel (drawn at twice its
+  // pixel size); a texture made at screen resolution counts half as many points.
+  Director::sharedDirector().setContentScaleFactor(2);
+  EXPECT_EQ(a->getContentSize(), Size(12, 8));
+  EXPECT_EQ(Sprite::create("coin.png")->getContentSize(), Size(12, 8));
+  std::vector<uint8_t> px(20 * 10 * 4, 255);
+  auto screenRes = Texture2D::createWithData(px.data(), PixelFormat::RGBA8888, 20, 10);
+  EXPECT_EQ(screenRes->getContentSize(), Size(10, 5));
+  auto sprite = Sprite::createWithTexture(screenRes, Rect(0, 0, 5, 5));
+  EXPECT_EQ(sprite->getTextureRectInPixels(), Rect(0, 0, 10, 10));
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsWhatSpritesHold) {
+  writeSolidPNG(folder.file("held.png"), 4, 4, 0, 255, 0);
+  writeSolidPNG(folder.file("loose.png"), 4, 4, 0, 0, 255);
+  auto& cache = TextureCache::sharedTextureCache();
+  auto sprite = Sprite::create("held.png");
+  cache.addImage("loose.png");
+  ASSERT_EQ(cache.count(), 2u);
+
+  cache.removeUnusedTextures();
+  EXPECT_EQ(cache.count(), 1u);
+  EXPECT_EQ(cache.textureForKey("held.png"), sprite->getTexture());
+  EXPECT_EQ(cache.textureForKey("loose.png"), nullptr);
+
+  // Removing by texture forgets it, yet the sprite keeps drawing it.
+  cache.removeTexture(sprite->getTexture());
+  EXPECT_EQ(cache.count(), 0u);
+  EXPECT_NE(sprite->getTexture(), nullptr);
+  // A new load is a new texture.
+  EXPECT_NE(cache.addImage("held.png"), sprite->getTexture());
+  cache.removeTextureForKey("held.png");
+  cache.addImage("loose.png");
+  cache.removeAllTextures();
+  EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenFileGivesPlaceholderAndNamesTheFile) {
+  folder.write("broken.png", "this is not a picture");
+  auto& cache = TextureCache::sharedTextureCache();
+  for (const char* name : {"nothere.png", "broken.png"}) {
+    SCOPED_TRACE(name);
+    platform::clearLog();
+    auto t = cache.addImage(name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(cache.isPlaceholder(t));
+    EXPECT_EQ(t->getPixelsWide(), 16);
+    EXPECT_TRUE(logHas(name));
+    // Asked again (a sprite per frame): no new error line.
+    platform::clearLog();
+    EXPECT_TRUE(cache.isPlaceholder(cache.addImage(name)));
+    EXPECT_FALSE(logHas(name));
+  }
+  // Not cached under the name: the file appearing later is picked up.
+  writeSolidPNG(folder.file("nothere.png"), 2, 2, 1, 2, 3);
+  EXPECT_FALSE(cache.isPlaceholder(cache.addImage("nothere.png")));
+}
+
+TEST(ImageTest, DecodesPremultiplied) {
+  graphics_test::TempFolder folder;
+  writeSolidPNG(folder.file("half.png"), 3, 2, 200, 100, 50, 128);
+  Image img;
+  ASSERT_TRUE(img.initWithFile(folder.file("half.png")));
+  EXPECT_EQ(img.width(), 3);
+  EXPECT_EQ(img.height(), 2);
+  EXPECT_TRUE(img.hasAlpha());
+  const auto& p = img.pixels();
+  EXPECT_EQ(p[0], 100);  // 200 * 128 / 255
+  EXPECT_EQ(p[1], 50);
+  EXPECT_EQ(p[2], 25);
+  EXPECT_EQ(p[3], 128);
+  Image bad;
+  EXPECT_FALSE(bad.initWithFile(folder.file("none.png")));
+  EXPECT_FALSE(bad.error().empty());
+}

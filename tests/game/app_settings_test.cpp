@@ -1,0 +1,292 @@
+// The settings store: keys, stored types, read styles, defaults, durability.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/AppSettings.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/data_test_support.h"
+
+namespace {
+
+using platform::DefaultsValue;
+using platform::UserDefaults;
+
+bool logged(const std::string& part) {
+  auto lines = platform::logLines();
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+class AppSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setLogQuiet(true);
+    platform::clearLog();
+    platform::setDataDirectory(dir_.path());
+    platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
+    UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
+  }
+  void TearDown() override {
+    UserDefaults::resetStandard();
+    platform::setResourceDirectoryOverride("");
+  }
+  // A new process on the same installation (registered defaults are gone).
+  void reopen() { UserDefaults::resetStandard(dir_.file("defaults.sqlite")); }
+  UserDefaults& store() { return UserDefaults::standardUserDefaults(); }
+
+  testsupport::TempDir dir_;
+};
+
+TEST_F(AppSettingsTest, EverySetterWritesItsKeyAsItsTypeAndItLastsAReopen) {
+  using namespace std::chrono;
+  const system_clock::time_point when{seconds(1700000000)};
+  struct Case {
+    std::function<void()> write;
+    std::string key;
+    DefaultsValue stored;
+    std::function<bool()> readsBack;
+  };
+  using A = AppSettings;
+  const std::vector<Case> cases{
+      {[] { A::setBackgroundVolume(0.25f); }, "music", 0.25, [] { return A::backgroundVolume() == 0.25f; }},
+      {[] { A::setEffectVolume(0.75f); }, "effect", 0.75, [] { return A::effectVolume() == 0.75f; }},
+      {[] { A::setStage(4); }, "currentStage", int64_t{4}, [] { return A::getStage() == 4; }},
+      {[] { A::setMyQC(1234); }, "myqc", int64_t{1234}, [] { return A::getMyQC() == 1234; }},
+      {[] { A::setCurrentPlayer(3); }, "currentplayer", int64_t{3}, [] { return A::getCurrentPlayer() == 3; }},
+      {[] { A::setPowerups(9); }, "powerups", int64_t{9}, [] { return A::getPowerups() == 9; }},
+      {[] { A::setEnterGame(); }, "isentergame", true, [] { return A::isEnterGame(); }},
+      {[] { A::setStateNewState(true); }, "NewState", true, [] { return A::getStateNewState(); }},
+      {[] { A::setUnlockedExpertMode(true); }, "ExpertModeUnlocked", true, [] { return A::getUnlockedExpertMode(); }},
+      {[=] { A::setCurrentDate(when); }, "currentTime", when, [=] { return A::getOldDate() == when; }},
+      {[] { A::setBonusTime(321); }, "bonusTime", int64_t{321}, [] { return A::getBonusTime() == 321; }},
+      {[] { A::setBonusFirstType(true); }, "BonusFirstPressed", true, [] { return A::getBonusFirstPressType() == 1; }},
+      {[] { A::setLockForStage(3, true); }, "lockforstage3", 1.0, [] { return A::getLockForStage(3); }},
+      {[] { A::setLockForStage(4, false); }, "lockforstage4", 0.0, [] { return !A::getLockForStage(4); }},
+      {[] { A::setLevelForStage(5, 12); }, "levelInStage5", int64_t{12}, [] { return A::getLevelForStage(5) == 12; }},
+      {[] { A::setRankingForLevel(2, 7, 3); }, "rankingForLevel7AtStage3", int64_t{2},
+       [] { return A::getRankingForLevel(7, 3) == 2 && A::getRankingForLevel(3, 7) == 0; }},
+      {[] { A::setRankingForLevel(1, 20, 6); }, "rankingForLevel20AtStage6", int64_t{1},
+       [] { return A::getRankingForLevel(20, 6) == 1; }},
+      {[] { A::setCharLock(6, true); }, "lockchar6", 1.0, [] { return A::getCharLock(6); }},
+      {[] { A::setUseAvatarFlagCategory(true); }, "useavatarflagcategory", true, [] { return A::getUseAvatarFlagCategory(); }},
+      {[] { A::setAvatarFlagItemLock(33, true); }, "lockavatarflagitem33", 1.0, [] { return A::getAvatarFlagItemLock(33); }},
+      {[] { A::setCurrentAvatarFlagItem(21); }, "avatarFlagItem", int64_t{21}, [] { return A::getCurrentAvatarFlagItem() == 21; }},
+      {[] { A::setUseAvatarGlassCategory(true); }, "useavatarglasscategory", true, [] { return A::getUseAvatarGlassCategory(); }},
+      {[] { A::setAvatarGlassItemLock(4, true); }, "lockavatarglassitem4", 1.0, [] { return A::getAvatarGlassItemLock(4); }},
+      {[] { A::setCurrentAvatarGlassItem(2); }, "avatarGlassItem", int64_t{2}, [] { return A::getCurrentAvatarGlassItem() == 2; }},
+      {[] { A::setUseAvatarHatCategory(true); }, "useavatarhatcategory", true, [] { return A::getUseAvatarHatCategory(); }},
+      {[] { A::setAvatarHatItemLock(12, true); }, "lockavatarhatitem12", 1.0, [] { return A::getAvatarHatItemLock(12); }},
+      {[] { A::setCurrentAvatarHatItem(11); }, "avatarHatItem", int64_t{11}, [] { return A::getCurrentAvatarHatItem() == 11; }},
+      {[] { A::setUseAvatarSuitCategory(true); }, "useavatarsuitcategory", true, [] { return A::getUseAvatarSuitCategory(); }},
+      {[] { A::setAvatarSuitItemLock(0, true); }, "lockavatarsuititem0", 1.0, [] { return A::getAvatarSuitItemLock(0); }},
+      {[] { A::setCurrentAvatarSuitItem(6); }, "avatarSuitItem", int64_t{6}, [] { return A::getCurrentAvatarSuitItem() == 6; }},
+      {[] { A::setSpeedLevel(3); }, "speedlevel", int64_t{3}, [] { return A::speedLevel() == 3; }},
+      {[] { A::setHeightLevel(6); }, "heightlevel", int64_t{6}, [] { return A::heightLevel() == 6; }},
+      {[] { A::setMagnetLevel(1); }, "magnetlevel", int64_t{1}, [] { return A::magnetLevel() == 1; }},
+      {[] { A::setCoinsLevel(5); }, "coinslevel", int64_t{5}, [] { return A::coinsLevel() == 5; }},
+  };
+  for (const auto& c : cases) c.write();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key + (pass ? " after reopening" : ""));
+      auto v = store().objectForKey(c.key);
+      ASSERT_TRUE(v.has_value());
+      EXPECT_EQ(v->index(), c.stored.index()) << "stored as another type";
+      EXPECT_TRUE(*v == c.stored);
+      EXPECT_TRUE(c.readsBack());
+    }
+    reopen();
+  }
+}
+
+TEST_F(AppSettingsTest, NeverStoredKeysAnswerTheirReadStylesEmptyValue) {
+  EXPECT_EQ(AppSettings::backgroundVolume(), 0.0f);
+  EXPECT_EQ(AppSettings::getStage(), 0);
+  EXPECT_EQ(AppSettings::getMyQC(), 0);
+  EXPECT_EQ(AppSettings::getNeedGoldForPowerupItem25(), 0);
+  EXPECT_FALSE(AppSettings::getLockForStage(2));  // absent = open
+  EXPECT_EQ(AppSettings::getLevelForStage(1), 0);
+  EXPECT_FALSE(AppSettings::getCharLock(0));
+  EXPECT_FALSE(AppSettings::isEnterGame());
+  EXPECT_FALSE(AppSettings::getStateNewState());
+  EXPECT_FALSE(AppSettings::getUnlockedExpertMode());
+  EXPECT_EQ(AppSettings::getQvName(), "My Quimble");
+  EXPECT_FALSE(AppSettings::getOldDate().has_value());
+  EXPECT_EQ(AppSettings::getBonusFirstPressType(), 0);
+  EXPECT_EQ(AppSettings::getDistanceForStage(3), 0);
+  EXPECT_EQ(AppSettings::getGoldForCompleteStage(3), 0);
+  EXPECT_EQ(AppSettings::getCurrentAvatarHatItem(), 0);
+  EXPECT_EQ(AppSettings::speedLevel(), 0);
+}
+
+TEST_F(AppSettingsTest, ValuesOfAnotherTypeAnswerInTheGettersReadStyle) {
+  store().setBool("myqc", true);
+  EXPECT_EQ(AppSettings::getMyQC(), 1);
+  store().setBool("lockforstage2", true);  // a truth value where a float flag is usual
+  EXPECT_TRUE(AppSettings::getLockForStage(2));
+  store().setInteger("NewState", 5);
+  EXPECT_TRUE(AppSettings::getStateNewState());
+  store().setDouble("avatarHatItem", 2.9);
+  EXPECT_EQ(AppSettings::getCurrentAvatarHatItem(), 2);
+  store().setDouble("music", 1);
+  EXPECT_EQ(AppSettings::backgroundVolume(), 1.0f);
+  store().setInteger("QVName", 42);
+  EXPECT_EQ(AppSettings::getQvName(), "My Quimble");
+  EXPECT_TRUE(logged("QVName"));
+  // Beyond 32 bits the wallet saturates instead of wrapping to a small or negative sum.
+  store().setInteger("myqc", int64_t{1} << 40);
+  EXPECT_EQ(AppSettings::getMyQC(), INT_MAX);
+}
+
+TEST_F(AppSettingsTest, StoredIndicesOutsideTheirTablesAreClampedOnRead) {
+  struct Case {
+    const char* key;
+    int64_t stored;
+    int (*read)();
+    int expected;
+  };
+  const Case cases[] = {
+      {"currentplayer", 8, AppSettings::getCurrentPlayer, 7},
+      {"currentplayer", -1, AppSettings::getCurrentPlayer, 0},
+      {"avatarFlagItem", 34, AppSettings::getCurrentAvatarFlagItem, 33},
+      {"avatarGlassItem", 99, AppSettings::getCurrentAvatarGlassItem, 4},
+      {"avatarHatItem", -5, AppSettings::getCurrentAvatarHatItem, 0},
+      {"avatarSuitItem", 7, AppSettings::getCurrentAvatarSuitItem, 6},
+      {"speedlevel", 7, AppSettings::speedLevel, 6},
+      {"heightlevel", -1, AppSettings::heightLevel, 0},
+      {"magnetlevel", int64_t{1} << 33, AppSettings::magnetLevel, 6},
+      {"coinslevel", 1000, AppSettings::coinsLevel, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    platform::clearLog();
+    store().setInteger(c.key, c.stored);
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_TRUE(logged(c.key));
+    EXPECT_EQ(store().integerForKey(c.key), c.stored) << "a read must not rewrite the store";
+  }
+}
+
+TEST_F(AppSettingsTest, WalletAndRocketArithmetic) {
+  struct Case {
+    const char* what;
+    int start;
+    void (*op)(int);
+    int arg;
+    int expected;
+  };
+  const Case cases[] = {
+      {"sub more than held", 300, AppSettings::subMyQC, 301, 0},
+      {"sub all", 300, AppSettings::subMyQC, 300, 0},
+      {"sub some", 300, AppSettings::subMyQC, 120, 180},
+      {"bonus", 50, AppSettings::addMyQC, 200, 250},
+      {"add saturates", INT_MAX - 5, AppSettings::addMyQC, 10, INT_MAX},
+      {"add negative", 100, AppSettings::addMyQC, -30, 70},
+      {"sub of a huge negative saturates", 10, AppSettings::subMyQC, INT_MIN, INT_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppSettings::setMyQC(c.start);
+    c.op(c.arg);
+    EXPECT_EQ(AppSettings::getMyQC(), c.expected);
+  }
+  // addMyQC and subMyQC are on disk when they return.
+  AppSettings::setMyQC(1000);
+  AppSettings::addMyQC(200);
+  AppSettings::subMyQC(50);
+  reopen();
+  EXPECT_EQ(AppSettings::getMyQC(), 1150);
+
+  AppSettings::setPowerups(INT_MAX - 1);
+  AppSettings::addPowerups(25);
+  EXPECT_EQ(AppSettings::getPowerups(), INT_MAX);
+  AppSettings::setPowerups(1);
+  AppSettings::subOnePowerup();
+  EXPECT_EQ(AppSettings::getPowerups(), 0);
+}
+
+TEST_F(AppSettingsTest, NameIsReadBackAtOnceAndLandsWithTheNextDurableWrite) {
+  AppSettings::setQvName("Blue Bob");
+  EXPECT_EQ(AppSettings::getQvName(), "Blue Bob");
+  AppSettings::setMyQC(7);
+  // Another connection to the same file sees what is on disk.
+  UserDefaults disk(dir_.file("defaults.sqlite"));
+  EXPECT_EQ(disk.stringForKey("QVName"), "Blue Bob");
+}
+
+TEST_F(AppSettingsTest, StageIsNarrowedToEightBits) {
+  for (int world = 1; world <= 6; ++world) {
+    AppSettings::setStage(world);
+    EXPECT_EQ(AppSettings::getStage(), world);
+  }
+  AppSettings::setStage(260);
+  EXPECT_EQ(AppSettings::getStage(), 4);
+}
+
+TEST_F(AppSettingsTest, FreshInstallationPlaysFromTheShippedDefaults) {
+  AppSettings::defineUserDefaults();
+  EXPECT_FALSE(AppSettings::getLockForStage(1));
+  for (int world = 2; world <= 6; ++world) EXPECT_TRUE(AppSettings::getLockForStage(world)) << world;
+  for (int world = 1; world <= 6; ++world) EXPECT_GE(AppSettings::getLevelForStage(world), 1) << world;
+  EXPECT_EQ(AppSettings::getStage(), 1);
+  EXPECT_TRUE(AppSettings::getCharLock(AppSettings::getCurrentPlayer()));  // the worn character is owned
+  EXPECT_GT(AppSettings::getNeedGoldForPowerupItem1(), 0);
+  EXPECT_GT(AppSettings::getNeedGoldForPowerupItem5(), AppSettings::getNeedGoldForPowerupItem1());
+  EXPECT_GT(AppSettings::getNeedGoldForPowerupItem10(), AppSettings::getNeedGoldForPowerupItem5());
+  EXPECT_GT(AppSettings::getNeedGoldForPowerupItem25(), AppSettings::getNeedGoldForPowerupItem10());
+  EXPECT_EQ(AppSettings::getQvName(), "My Quimble");
+  EXPECT_EQ(AppSettings::getBonusFirstPressType(), 0);
+  EXPECT_FALSE(AppSettings::getStateNewState());
+  EXPECT_FALSE(AppSettings::getUnlockedExpertMode());
+  EXPECT_FALSE(AppSettings::isEnterGame());
+
+  // Defaults keep answering for untouched keys after any number of writes,
+  // and a stored value wins over its default.
+  AppSettings::setMyQC(5000);
+  ASSERT_TRUE(AppSettings::buyWithCoins(1500, [] { AppSettings::setLockForStage(2, false); }));
+  AppSettings::setLevelForStage(1, 4);
+  EXPECT_FALSE(AppSettings::getLockForStage(2));
+  EXPECT_TRUE(AppSettings::getLockForStage(3));
+  EXPECT_EQ(AppSettings::getLevelForStage(1), 4);
+  EXPECT_EQ(AppSettings::getLevelForStage(2), 1);
+  // Defaults are not written to the file: only what was stored is there.
+  UserDefaults disk(dir_.file("defaults.sqlite"));
+  EXPECT_FALSE(disk.hasKey("lockforstage3"));
+  EXPECT_TRUE(disk.hasKey("lockforstage2"));
+}
+
+TEST_F(AppSettingsTest, MissingOrBrokenDefaultsFileIsLoggedAndTheGameGoesOn) {
+  testsupport::TempDir resources;
+  platform::setResourceDirectoryOverride(resources.path());
+  struct Case {
+    const char* what;
+    const char* contents;  // nullptr: no file at all
+  };
+  const Case cases[] = {
+      {"missing", nullptr},
+      {"not a property list", "this is not a plist"},
+      {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>myqc</key><integer>5"},
+      {"an array, not a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer></array></plist>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.contents) testsupport::writeFile(resources.file("option.plist"), c.contents);
+    platform::clearLog();
+    AppSettings::defineUserDefaults();
+    EXPECT_TRUE(logged("option.plist"));
+    EXPECT_EQ(AppSettings::getMyQC(), 0);
+    EXPECT_FALSE(AppSettings::getLockForStage(2));
+    AppSettings::setMyQC(3);
+    EXPECT_EQ(AppSettings::getMyQC(), 3);
+    AppSettings::setMyQC(0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Each services test: a fresh temporary data folder, fresh local services,
+// an empty main queue and a quiet log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/Paths.h"
+#include "services/ServiceRecorder.h"
+#include "services/ServiceRegistry.h"
+
+namespace servicetest {
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quimble-services-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    platform::setDataDirectory(dir_);
+    platform::setLogQuiet(true);
+    platform::clearLog();
+    platform::MainQueue::clear();
+    services::ServiceRegistry::resetAll();
+  }
+  void TearDown() override {
+    services::ServiceRegistry::resetAll();
+    platform::MainQueue::clear();
+    platform::Clock::setShared(nullptr);
+    platform::setLogQuiet(false);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Runs the main queue until nothing more is posted.
+  static void drainAll() {
+    for (int i = 0; i < 20 && platform::MainQueue::pending() > 0; ++i) platform::MainQueue::drain();
+  }
+  std::string file(const std::string& name) const { return (std::filesystem::path(dir_) / name).string(); }
+  std::vector<nlohmann::json> jsonLines(const std::string& name) const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file(name));
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_FALSE(j.is_discarded()) << line;
+      out.push_back(j);
+    }
+    return out;
+  }
+  static bool logHas(const std::string& text) {
+    for (const auto& l : platform::logLines())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  static std::vector<std::string> calls(const std::string& service) {
+    return services::ServiceRecorder::shared().callNames(service);
+  }
+
+  std::string dir_;
+};
+
+}  // namespace servicetest
