@@ -26,6 +26,8 @@ class TransitionScene;
 // Recorded only: the desktop view is always landscape and 2D.
 enum class DeviceOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
 enum class Projection { TwoD, ThreeD, Custom };
+// The phone's frame drivers; the desktop loop stands in for all of them.
+enum class DirectorType { NSTimer, MainLoop, ThreadMainLoop, DisplayLink };
 
 inline constexpr float kTickSeconds = 1.0f / 60.0f;
 // The live loop never runs more ticks than this for one frame (a stall
@@ -122,6 +124,12 @@ class Director {
   Vec2 convertToUI(Vec2 glPoint) const;
 
   // Recorded settings of the phone's director.
+  // Always accepted: the platform's loop drives the ticks whatever the type.
+  bool setDirectorType(DirectorType t) {
+    directorType_ = t;
+    return true;
+  }
+  DirectorType getDirectorType() const { return directorType_; }
   void setDeviceOrientation(DeviceOrientation o) { orientation_ = o; }
   DeviceOrientation getDeviceOrientation() const { return orientation_; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -178,6 +186,7 @@ class Director {
 
   bool retina_ = false;
   float contentScaleOverride_ = 0;
+  DirectorType directorType_ = DirectorType::DisplayLink;
   DeviceOrientation orientation_ = DeviceOrientation::Portrait;
   double animationInterval_ = 1.0 / 60;
   bool displayFPS_ = false;

@@ -22,6 +22,11 @@ void BannerAdView::setFrame(engine::Rect frame) {
       {{"unit", unitNumber_}, {"frame", {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}}});
 }
 
+void BannerAdView::setDelegate(BannerAdViewDelegate* delegate) {
+  delegate_ = delegate;
+  rec("setDelegate", "delegate", delegate ? "set" : "none");
+}
+
 void BannerAdView::lockNativeAdsToOrientation(int orientation) {
   lockedOrientation_ = orientation;
   rec("lockNativeAdsToOrientation", "orientation", std::to_string(orientation));

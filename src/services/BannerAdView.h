@@ -27,7 +27,7 @@ class BannerAdView : public std::enable_shared_from_this<BannerAdView> {
   int unitNumber() const { return unitNumber_; }
   engine::Rect frame() const { return frame_; }
   void setFrame(engine::Rect frame);
-  void setDelegate(BannerAdViewDelegate* delegate) { delegate_ = delegate; }  // not owned
+  void setDelegate(BannerAdViewDelegate* delegate);  // not owned
   BannerAdViewDelegate* delegate() const { return delegate_; }
   // Native advertisements keep this orientation (the service's own values).
   void lockNativeAdsToOrientation(int orientation);

@@ -36,9 +36,9 @@ class FacebookClient {
   virtual void signOut() = 0;
   virtual bool handleOpenURL(const std::string& url) = 0;
 
-  // requestWithGraphPath:andDelegate: and
-  // requestWithGraphPath:andParams:andHttpMethod:andDelegate:. The delegate
-  // is not owned and must outlive the answer.
+  // A graph request (GET), or one with parameters and an HTTP method. The
+  // answer reaches the delegate on the main queue; the delegate is not owned
+  // and must outlive the answer.
   virtual void requestWithGraphPath(const std::string& graphPath, FacebookRequestDelegate* delegate) = 0;
   virtual void requestWithGraphPath(const std::string& graphPath, const FacebookParams& params,
                                     const std::string& httpMethod, FacebookRequestDelegate* delegate) = 0;

@@ -31,7 +31,7 @@ class FacebookSessionDelegate {
   virtual void fbSessionInvalidated() {}
 };
 
-// request:didLoad: and request:didFailWithError: of the phone's client.
+// The answer to a graph request: its result, or why it failed.
 class FacebookRequestDelegate {
  public:
   virtual ~FacebookRequestDelegate() = default;

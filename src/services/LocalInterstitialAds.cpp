@@ -22,6 +22,11 @@ void LocalInterstitialAds::setAppSignature(const std::string& signature) {
   signature_ = signature;
 }
 
+void LocalInterstitialAds::setDelegate(InterstitialAdsDelegate* delegate) {
+  rec("setDelegate", {{"delegate", delegate != nullptr}});
+  delegate_ = delegate;
+}
+
 void LocalInterstitialAds::startSession() {
   rec("startSession");
   if (appId_.empty() || signature_.empty()) {

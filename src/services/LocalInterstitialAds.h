@@ -15,7 +15,7 @@ class LocalInterstitialAds : public InterstitialAds, public std::enable_shared_f
   void setAppSignature(const std::string& signature) override;
   void startSession() override;
   bool isSessionStarted() const override { return started_; }
-  void setDelegate(InterstitialAdsDelegate* delegate) override { delegate_ = delegate; }
+  void setDelegate(InterstitialAdsDelegate* delegate) override;
 
   void cacheInterstitial(const std::string& location) override;
   bool hasCachedInterstitial(const std::string& location) const override { return cached_.count(location) != 0; }

@@ -13,14 +13,14 @@ class RewardsInboxButton {
   explicit RewardsInboxButton(engine::Rect frame) : frame_(frame) {}
 
   engine::Rect frame() const { return frame_; }
-  void setFrame(engine::Rect frame) { frame_ = frame; }
+  void setFrame(engine::Rect frame);
   // The touch-up-inside action.
   void setAction(Action action) { action_ = std::move(action); }
   // A tap on the button (from the game's placeholder or a test).
   void press();
 
-  void addToSuperview() { inSuperview_ = true; }
-  void removeFromSuperview() { inSuperview_ = false; }
+  void addToSuperview();
+  void removeFromSuperview();
   bool isInSuperview() const { return inSuperview_; }
 
   // Rewards waiting in the inbox (the number on the button).

@@ -17,11 +17,21 @@ void TournamentNotificationBanner::report(nlohmann::json& out) const {
 
 void TournamentNotificationBanner::setNotificationPosition(int position) {
   notificationPosition_ = position == 1 ? 1 : 0;
+  if (label_) label_->setPosition(barRect().midX(), barRect().midY());
 }
 
 void TournamentNotificationBanner::showNotification(const std::string& text) {
   text_ = text;
   shownAt_ = platform::Clock::shared().monotonicNow();
+  const bool pad = platform::Device::current().isPad();
+  if (!label_) {
+    label_ = engine::LabelTTF::create(text, "Arial", pad ? 24.f : 13.f);
+    addChild(label_, 1);
+  } else {
+    label_->setString(text);
+  }
+  engine::Rect r = barRect();
+  label_->setPosition(r.midX(), r.midY());
 }
 
 bool TournamentNotificationBanner::isShowingNotification() const {
@@ -35,6 +45,10 @@ engine::Rect TournamentNotificationBanner::barRect() const {
   float h = d.isPad() ? 48.f : 24.f;
   float y = notificationPosition_ == 0 ? d.screenHeightPoints() - h : 0.f;
   return {0, y, d.screenWidthPoints(), h};
+}
+
+void TournamentNotificationBanner::visit(engine::RenderDevice& device) {
+  if (isShowingNotification()) Node::visit(device);
 }
 
 void TournamentNotificationBanner::draw(engine::RenderDevice& device) {

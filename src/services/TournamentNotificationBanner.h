@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/LabelTTF.h"
 #include "engine/Node.h"
 #include "services/TournamentDelegates.h"
 
@@ -31,9 +32,12 @@ class TournamentNotificationBanner : public engine::Node, public TournamentNotif
   // The bar in screen points (origin bottom-left), where it is drawn.
   engine::Rect barRect() const;
 
+  // Nothing at all is drawn while no message shows.
+  void visit(engine::RenderDevice& device) override;
   void draw(engine::RenderDevice& device) override;
 
  private:
+  std::shared_ptr<engine::LabelTTF> label_;
   int notificationPosition_ = 0;
   std::string text_;
   std::chrono::steady_clock::time_point shownAt_{};

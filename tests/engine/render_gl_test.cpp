@@ -204,6 +204,37 @@ TEST_F(GlFrameTest, LabelDrawsItsTextInItsColour) {
   EXPECT_EQ(other, 0);
 }
 
+TEST_F(GlFrameTest, WideRectTilesARepeatingTextureAndMultiplyBlends) {
+  // Left half red, right half blue.
+  std::vector<uint8_t> px(8 * 8 * 4);
+  for (int i = 0; i < 64; ++i) {
+    bool left = i % 8 < 4;
+    px[i * 4] = left ? 255 : 0;
+    px[i * 4 + 2] = left ? 0 : 255;
+    px[i * 4 + 3] = 255;
+  }
+  ASSERT_TRUE(writePNG(folder.file("halves.png"), px, 8, 8));
+  auto s = Sprite::create("halves.png");
+  s->getTexture()->setTexParameters(TexParams{kGL_NEAREST, kGL_NEAREST, kGL_REPEAT, kGL_REPEAT});
+  s->setTextureRect(Rect(0, 0, 16, 8));  // twice the texture's width
+  s->setAnchorPoint(Vec2(0, 0));
+  s->setScale(2);  // 32 x 16 points from the origin
+  frame();
+  s->visit(renderDevice());
+  expectNear(at(4, 8), {255, 0, 0});
+  expectNear(at(12, 8), {0, 0, 255});
+  expectNear(at(20, 8), {255, 0, 0});
+  expectNear(at(28, 8), {0, 0, 255});
+
+  // Multiplied over grey, as the hills' picture is over their colour.
+  pixels.clear();
+  frame(Color4F{0.5f, 0.5f, 0.5f, 1});
+  s->setBlendFunc(BlendFunc{kGL_DST_COLOR, kGL_ZERO});
+  s->visit(renderDevice());
+  expectNear(at(4, 8), {128, 0, 0}, 4);
+  expectNear(at(40, 8), {128, 128, 128}, 4);
+}
+
 TEST_F(GlFrameTest, ProgressBarAndParticlesDraw) {
   writeSolidPNG(folder.file("bar.png"), 40, 8, 255, 255, 255);
   auto bar = ProgressTimer::create("bar.png");

@@ -171,6 +171,10 @@ TEST_F(AppSettingsTest, StoredIndicesOutsideTheirTablesAreClampedOnRead) {
     EXPECT_EQ(c.read(), c.expected);
     EXPECT_TRUE(logged(c.key));
     EXPECT_EQ(store().integerForKey(c.key), c.stored) << "a read must not rewrite the store";
+    // Read every frame by the hero: reported once, not once a frame.
+    platform::clearLog();
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_FALSE(logged(c.key));
   }
 }
 

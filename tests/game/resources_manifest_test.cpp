@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/ResourceManager.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -183,5 +185,44 @@ TEST(ResourcePictures, SkyAndBackPicturesMeetWithoutABand) {
     ASSERT_TRUE(sky.data && back.data) << tag;
     for (int c = 0; c < 3; ++c)
       EXPECT_NEAR(rowMean(sky, 2, c), rowMean(back, back.h - 3, c), 14) << tag << " channel " << c;
+  }
+}
+
+// Placed where the game's avatar position table puts them, every piece must
+// touch the body: a hat on the head, glasses on the face, a flag's pole at
+// the back, a suit around the belly. Checked against character 1 (the table's
+// first entry) on the iPhone and the iPad pictures.
+TEST(ResourcePictures, AvatarPiecesSitOnTheBody) {
+  ResourceManager& rm = ResourceManager::sharedResourceManager();
+  struct Kind {
+    const char* stem;
+    int row, count;
+  };
+  const Kind kinds[] = {{"avatars-flag", 1, 34}, {"avatars-sunglasses", 2, 5}, {"avatars-hat", 3, 13},
+                        {"avatars-clothing", 4, 7}};
+  for (bool iPad : {false, true}) {
+    const char* suffix = iPad ? "-iPad.png" : ".png";
+    auto point = [&](int row, int item) { return iPad ? rm.returnHDItemPosition(row, item) : rm.returnItemPosition(row, item); };
+    Pixels body = load(std::string("avatars-quimble1") + suffix);
+    ASSERT_TRUE(body.data);
+    auto bodyPoint = point(0, 0);
+    // screen points, y down, of the body picture's top-left corner
+    double bx = bodyPoint.x - body.w / 2.0, by = -bodyPoint.y - body.h / 2.0;
+    for (const Kind& k : kinds)
+      for (int item = 0; item < k.count; ++item) {
+        std::string name = k.stem + std::to_string(item + 1) + suffix;
+        Pixels piece = load(name);
+        ASSERT_TRUE(piece.data) << name;
+        auto at = point(k.row, item);
+        double px = at.x - piece.w / 2.0, py = -at.y - piece.h / 2.0;
+        int shared = 0;
+        for (int y = 0; y < piece.h; ++y)
+          for (int x = 0; x < piece.w; ++x) {
+            if (piece.at(x, y)[3] < 128) continue;
+            int u = static_cast<int>(std::floor(px + x - bx)), v = static_cast<int>(std::floor(py + y - by));
+            if (u >= 0 && v >= 0 && u < body.w && v < body.h && body.at(u, v)[3] >= 128) ++shared;
+          }
+        EXPECT_GE(shared, 4) << name << " does not touch the body";
+      }
   }
 }

@@ -22,83 +22,87 @@ struct AdsHub : InterstitialAdsDelegate, BannerAdViewDelegate {
 
 class AdsTest : public servicetest::ServiceTest {
  protected:
-  void started() {
-    ads.setAppId("5a1b9c2d8e3f7a4b6c0d1e2f");
-    ads.setAppSignature("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c");
-    ads.startSession();
+  void SetUp() override {
+    ServiceTest::SetUp();
+    adsService = &InterstitialAds::shared();  // the fresh one of this test
   }
-  InterstitialAds& ads = InterstitialAds::shared();
+  void started() {
+    adsService->setAppId("5a1b9c2d8e3f7a4b6c0d1e2f");
+    adsService->setAppSignature("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c");
+    adsService->startSession();
+  }
+  InterstitialAds* adsService = nullptr;
   AdsHub hub;
 };
 
 TEST_F(AdsTest, CachedBeforeTheSessionLoadsOnceItStarts) {
-  ads.setDelegate(&hub);
-  ads.cacheInterstitial("TitleOpenedOnce");
-  ads.cacheMoreApps();
+  adsService->setDelegate(&hub);
+  adsService->cacheInterstitial("TitleOpenedOnce");
+  adsService->cacheMoreApps();
   drainAll();
-  EXPECT_FALSE(ads.hasCachedInterstitial("TitleOpenedOnce"));
+  EXPECT_FALSE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
   started();
-  EXPECT_FALSE(ads.hasCachedInterstitial("TitleOpenedOnce"));
+  EXPECT_FALSE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
   drainAll();
-  EXPECT_TRUE(ads.hasCachedInterstitial("TitleOpenedOnce"));
-  EXPECT_TRUE(ads.hasCachedMoreApps());
+  EXPECT_TRUE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
+  EXPECT_TRUE(adsService->hasCachedMoreApps());
 
-  ads.showInterstitial("TitleOpenedOnce");  // cached: on screen at once
-  EXPECT_EQ(ads.displayedInterstitial(), "TitleOpenedOnce");
-  ads.showInterstitial("GameOver");  // one at a time
+  adsService->showInterstitial("TitleOpenedOnce");  // cached: on screen at once
+  EXPECT_EQ(adsService->displayedInterstitial(), "TitleOpenedOnce");
+  adsService->showInterstitial("GameOver");  // one at a time
   drainAll();
-  EXPECT_EQ(ads.displayedInterstitial(), "TitleOpenedOnce");
-  ads.closeInterstitial();
-  EXPECT_FALSE(ads.displayedInterstitial());
+  EXPECT_EQ(adsService->displayedInterstitial(), "TitleOpenedOnce");
+  adsService->closeInterstitial();
+  EXPECT_FALSE(adsService->displayedInterstitial());
   // It was loaded again for its next showing.
-  EXPECT_TRUE(ads.hasCachedInterstitial("TitleOpenedOnce"));
+  EXPECT_TRUE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
   EXPECT_EQ(hub.heard, (std::vector<std::string>{"should TitleOpenedOnce", "display TitleOpenedOnce",
                                                  "close TitleOpenedOnce"}));
 }
 
 TEST_F(AdsTest, UncachedLocationShowsWhenLoaded) {
   started();
-  ads.setDelegate(&hub);
-  ads.showInterstitial("LevelFinished");
-  EXPECT_FALSE(ads.displayedInterstitial());
+  adsService->setDelegate(&hub);
+  adsService->showInterstitial("LevelFinished");
+  EXPECT_FALSE(adsService->displayedInterstitial());
   drainAll();
-  EXPECT_EQ(ads.displayedInterstitial(), "LevelFinished");
-  ads.clickInterstitial();
-  EXPECT_FALSE(ads.displayedInterstitial());
+  EXPECT_EQ(adsService->displayedInterstitial(), "LevelFinished");
+  adsService->clickInterstitial();
+  EXPECT_FALSE(adsService->displayedInterstitial());
   EXPECT_EQ(hub.heard.back(), "click LevelFinished");
 
   hub.allow = false;  // the delegate refuses (the play scene is running)
-  ads.showInterstitial("GameOver");
+  adsService->showInterstitial("GameOver");
   drainAll();
-  EXPECT_FALSE(ads.displayedInterstitial());
-  EXPECT_TRUE(ads.hasCachedInterstitial("GameOver"));
+  EXPECT_FALSE(adsService->displayedInterstitial());
+  EXPECT_TRUE(adsService->hasCachedInterstitial("GameOver"));
 }
 
 TEST_F(AdsTest, NothingShowsWithoutASession) {
-  ads.setDelegate(&hub);
-  ads.setAppId("");
-  ads.startSession();
-  EXPECT_FALSE(ads.isSessionStarted());
+  adsService->setDelegate(&hub);
+  adsService->setAppId("");
+  adsService->startSession();
+  EXPECT_FALSE(adsService->isSessionStarted());
   EXPECT_TRUE(logHas("no application id"));
-  ads.showInterstitial("WorldSelection");
-  ads.showMoreApps();
+  adsService->showInterstitial("WorldSelection");
+  adsService->showMoreApps();
   drainAll();
-  EXPECT_FALSE(ads.displayedInterstitial());
-  EXPECT_FALSE(ads.isMoreAppsDisplayed());
+  EXPECT_FALSE(adsService->displayedInterstitial());
+  EXPECT_FALSE(adsService->isMoreAppsDisplayed());
   EXPECT_EQ(hub.heard, std::vector<std::string>{"fail WorldSelection"});
 }
 
 TEST_F(AdsTest, MoreGamesPage) {
   started();
-  ads.setDelegate(&hub);
-  ads.showMoreApps();
+  adsService->setDelegate(&hub);
+  adsService->showMoreApps();
   drainAll();
-  EXPECT_TRUE(ads.isMoreAppsDisplayed());
-  ads.showInterstitial("ExitedFromStore");  // waits: the page is up
+  EXPECT_TRUE(adsService->isMoreAppsDisplayed());
+  adsService->showInterstitial("ExitedFromStore");  // waits: the page is up
   drainAll();
-  EXPECT_FALSE(ads.displayedInterstitial());
-  ads.closeMoreApps();
-  EXPECT_FALSE(ads.isMoreAppsDisplayed());
+  EXPECT_FALSE(adsService->displayedInterstitial());
+  adsService->closeMoreApps();
+  EXPECT_FALSE(adsService->isMoreAppsDisplayed());
 }
 
 TEST_F(AdsTest, BannersLoadOnTheQueueAndShowOnlyInView) {

@@ -128,18 +128,28 @@ TEST_F(TournamentTest, TakesOnlyItsOwnUrls) {
 
 TEST_F(TournamentTest, BannerDrawsItsBarOnlyWhileAMessageShows) {
   engine::NullRenderDevice device;
-  banner->draw(device);
+  banner->visit(device);
   EXPECT_EQ(device.drawCalls(), 0u);
   banner->showNotification("Tournament started");
-  banner->draw(device);
-  EXPECT_EQ(device.drawCalls(), 1u);
+  banner->visit(device);
+  EXPECT_GE(device.drawCalls(), 2u);  // the bar and its text
+  ASSERT_EQ(banner->getChildren().size(), 1u);
+  auto label = std::dynamic_pointer_cast<engine::LabelTTF>(banner->getChildren()[0]);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->getString(), "Tournament started");
   EXPECT_EQ(banner->barRect().minY(), 0.f);  // position 1: the bottom
+  EXPECT_FLOAT_EQ(label->getPosition().y, banner->barRect().midY());
   banner->setNotificationPosition(0);
   EXPECT_FLOAT_EQ(banner->barRect().maxY(), platform::Device::current().screenHeightPoints());
+  EXPECT_FLOAT_EQ(label->getPosition().y, banner->barRect().midY());
+  banner->showNotification("Tournament over");
+  EXPECT_EQ(banner->getChildren().size(), 1u);
+  EXPECT_EQ(label->getString(), "Tournament over");
   clock->advance(std::chrono::duration<double>(TournamentNotificationBanner::kShowSeconds));
   EXPECT_FALSE(banner->isShowingNotification());
-  banner->draw(device);
-  EXPECT_EQ(device.drawCalls(), 1u);
+  device.resetCounters();
+  banner->visit(device);
+  EXPECT_EQ(device.drawCalls(), 0u);
   nlohmann::json report;
   banner->report(report);
   EXPECT_EQ(report["showing"], false);

@@ -118,7 +118,14 @@ DrawFn giftFace(bool grey) {
   return [grey](cairo_t* cr, double w, double h) {
     Color box = grey ? rgb(150, 150, 155) : rgb(235, 60, 80), ribbon = grey ? rgb(200, 200, 205) : kYellow;
     Color line = grey ? rgb(80, 80, 85) : rgb(120, 20, 30);
-    double bx = w * 0.18, bw = w * 0.64, by = h * 0.3, bh = h * 0.42;
+    // a white tag on top where the title prints the countdown
+    roundedRect(cr, w * 0.1, 1, w * 0.8, h * 0.26, h * 0.1);
+    setColor(cr, {1, 1, 1, 0.92});
+    cairo_fill_preserve(cr);
+    setColor(cr, line);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    double bx = w * 0.2, bw = w * 0.6, by = h * 0.42, bh = h * 0.32;
     roundedRect(cr, bx, by, bw, bh, 3);
     setColor(cr, box);
     cairo_fill_preserve(cr);
@@ -135,7 +142,7 @@ DrawFn giftFace(bool grey) {
     cairo_fill(cr);
     for (int s = -1; s <= 1; s += 2) {
       cairo_save(cr);
-      cairo_translate(cr, w / 2 + s * w * 0.09, by - h * 0.16);
+      cairo_translate(cr, w / 2 + s * w * 0.09, by - h * 0.13);
       cairo_scale(cr, 1, 0.6);
       cairo_arc(cr, 0, 0, w * 0.08, 0, 2 * M_PI);
       cairo_restore(cr);

@@ -44,7 +44,7 @@ void titleBackground(cairo_t* cr, double w, double h) {
   double u = h / 320;
   logo(cr, w / 2, h * 0.17, 52 * u);
   text(cr, "slide down, fly high!", w / 2, h * 0.3, 13 * u, {1, 1, 1}, rgb(30, 70, 140), 1.5 * u);
-  quimble(cr, w * 0.14, h * 0.62, 1.4 * u, 0, BodyFrame::Fly1, 0);
+  quimble(cr, w * 0.14, h * 0.52, 1.4 * u, 0, BodyFrame::Fly1, 0);
   quimble(cr, w * 0.86, h * 0.58, 1.2 * u, 1, BodyFrame::Fly2, 1);
 }
 

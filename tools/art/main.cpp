@@ -3,6 +3,7 @@
 //   quimble_art --manifest images.txt --out DIR [--stamp FILE]
 //   quimble_art --contact-sheet OUT.png --resources DIR --manifest images.txt [--world N]
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
   FcInit();
   if (!sheet.empty()) {
     if (resources.empty()) return usage();
-    return art::writeContactSheet(entries, resources, sheet, world) ? 0 : 1;
+    bool ok = art::writeContactSheet(entries, resources, sheet, world);
+    pango_cairo_font_map_set_default(nullptr);
+    FcFini();
+    return ok ? 0 : 1;
   }
   if (outDir.empty()) return usage();
 
@@ -102,11 +106,13 @@ int main(int argc, char** argv) {
         failed = true;
       }
     }
+    pango_cairo_font_map_set_default(nullptr);  // each thread's font map
   };
   unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
+  FcFini();
   if (failed) return 1;
   if (!stamp.empty()) std::ofstream(stamp) << jobs.size() << " pictures\n";
   std::cout << "quimble_art: " << jobs.size() << " pictures written to " << outDir << "\n";

@@ -5,6 +5,7 @@
 #include <climits>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <variant>
 
 #include "platform/Log.h"
@@ -32,15 +33,16 @@ void writeFlag(const std::string& key, bool v) { store().setDouble(key, v ? 1.0 
 void writeBool(const std::string& key, bool v) { store().setBool(key, v); }
 
 // A stored index that would fall outside its table (an edited or corrupt
-// store) is clamped, and reported once per key and value.
+// store) is clamped, and reported once per store file, key and value: the
+// hero reads its character every frame.
 int clampedRead(const std::string& key, int lo, int hi) {
   int v = readInt(key);
   if (v >= lo && v <= hi) return v;
   static std::mutex m;
-  static std::set<std::pair<std::string, int>> reported;
+  static std::set<std::tuple<std::string, std::string, int>> reported;
   {
     std::lock_guard<std::mutex> lock(m);
-    if (reported.insert({key, v}).second)
+    if (reported.insert({store().path(), key, v}).second)
       platform::logError("settings: \"" + key + "\" holds " + std::to_string(v) + ", outside " +
                          std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
                          std::to_string(std::clamp(v, lo, hi)));

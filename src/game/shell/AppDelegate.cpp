@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "engine/AlertOverlay.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/SpriteFrameCache.h"
@@ -118,6 +119,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   app.setKeySink(bridge_.get());
   app.setScreenshotHandler([this](const std::string& path) { bridge_->screenshot(path); });
   director.addOverlay(viewController->bannerLayer());
+  engine::AlertOverlay::install();  // alerts are drawn over every scene
   trace("windowVisible");
 
   engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);  // 16

@@ -60,7 +60,8 @@ void AppDelegate::catchUpBonus() {
 
   auto oldDate = AppSettings::getOldDate();
   if (oldDate) {
-    if (processStart && !launchedFromNotification_) g_nBonusTimeSec = AppSettings::getBonusTime();
+    if (processStart && !launchedFromNotification_)
+      g_nBonusTimeSec = std::clamp(AppSettings::getBonusTime(), 0, kBonusIntervalSec);
     auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(platform::Clock::shared().now() - *oldDate).count();
     elapsed = std::max<int64_t>(elapsed, 0);  // a clock set back gives no time
     int64_t left = static_cast<int64_t>(g_nBonusTimeSec) - elapsed;

@@ -1,5 +1,6 @@
 #include "shell/EngineBridge.h"
 
+#include "engine/AlertOverlay.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/RenderDevice.h"
@@ -43,8 +44,9 @@ void EngineBridge::touchesCancelled(const std::vector<platform::TouchPoint>& t) 
 void EngineBridge::keyPressed(const std::string& name) {
   auto alert = platform::AlertCenter::shared().visibleAlert();
   if (!alert) return;
-  if (auto* field = alert->textFieldAtIndex(0)) {
-    if (name == "backspace") field->deleteBackward();
+  if (name == "backspace") {
+    if (auto overlay = engine::AlertOverlay::current()) overlay->deleteBackward();
+    return;
   }
   // Return presses the last button (the confirming one), escape the cancel button.
   if (name == "return" && alert->numberOfButtons() > 0) {
@@ -55,9 +57,7 @@ void EngineBridge::keyPressed(const std::string& name) {
 }
 
 void EngineBridge::textInput(const std::string& text) {
-  auto alert = platform::AlertCenter::shared().visibleAlert();
-  if (!alert) return;
-  if (auto* field = alert->textFieldAtIndex(0)) field->insertText(text);
+  if (auto overlay = engine::AlertOverlay::current()) overlay->insertText(text);
 }
 
 bool EngineBridge::screenshot(const std::string& path) {

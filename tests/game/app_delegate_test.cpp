@@ -1,0 +1,330 @@
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Layer.h"
+#include "game_fixture.h"
+#include "kit/AppSettings.h"
+#include "services/Analytics.h"
+#include "services/LocalAnalytics.h"
+#include "services/ServiceRecorder.h"
+#include "shell/AppDelegate.h"
+#include "shell/Globals.h"
+#include "shell/Ratenudge.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Timer.h"
+#include "services/RewardsInboxButton.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+class AppDelegateTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    g_nBonusTimeSec = kBonusIntervalSec;
+    g_titleScreenOpenedThisSession = false;
+    Ratenudge::resetForTest();
+  }
+  void TearDown() override {
+    Ratenudge::resetForTest();
+    delegate.reset();
+    GameFixture::TearDown();
+  }
+
+  // Starts the game as the platform would, with no window.
+  void launch(const platform::LaunchOptions& launchOptions = {}) {
+    AppDelegate::Options o;
+    o.headless = true;
+    o.firstScene = [this]() {
+      firstSceneBuiltWithoutGameCenter = !AppDelegate::sharedAppDelegate()->gameCenterManager;
+      auto layer = std::make_shared<engine::Layer>();
+      return layer;
+    };
+    delegate = std::make_unique<AppDelegate>(o);
+    platform::Application::shared().launchForTest(*delegate, launchOptions);
+    platform::MainQueue::drain();
+  }
+
+  // A stay in the background of `seconds`.
+  void backgroundFor(double seconds) {
+    platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    clock->advance(std::chrono::duration<double>(seconds));
+    platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  }
+
+  void storeBackground(std::chrono::system_clock::time_point date, int bonusLeft) {
+    AppSettings::setCurrentDate(date);
+    AppSettings::setBonusTime(bonusLeft);
+  }
+
+  int notificationsScheduled() {
+    return static_cast<int>(platform::LocalNotifications::shared().scheduledNotifications().size());
+  }
+
+  std::unique_ptr<AppDelegate> delegate;
+  bool firstSceneBuiltWithoutGameCenter = false;
+};
+
+TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
+  launch();
+  const auto& trace = delegate->startupTrace();
+  auto pos = [&](const std::string& step) {
+    auto it = std::find(trace.begin(), trace.end(), step);
+    EXPECT_NE(it, trace.end()) << step;
+    return it - trace.begin();
+  };
+  EXPECT_LT(pos("prizeThresholds"), pos("analytics"));
+  EXPECT_LT(pos("analytics"), pos("crashReports"));
+  EXPECT_LT(pos("crashReports"), pos("window"));
+  EXPECT_LT(pos("interstitialAds"), pos("defineUserDefaults"));
+  EXPECT_LT(pos("defineUserDefaults"), pos("volumes"));  // volumes read after the defaults exist
+  EXPECT_LT(pos("volumes"), pos("resources"));
+  EXPECT_LT(pos("resources"), pos("firstScene"));
+  EXPECT_LT(pos("firstScene"), pos("gameCenter"));
+  EXPECT_LT(pos("gameCenter"), pos("facebook"));
+  EXPECT_EQ(trace.back(), "bonusTimer");  // the bonus timer starts last
+  EXPECT_TRUE(firstSceneBuiltWithoutGameCenter);
+  EXPECT_TRUE(delegate->gameCenterManager);
+  EXPECT_EQ(delegate->currentLeaderBoard, "qv2leaderboard");
+  EXPECT_EQ(delegate->scoreForPrize, 100000);
+  EXPECT_EQ(delegate->timeForPrize, 100);
+  EXPECT_EQ(delegate->coinsForPrize, 100);
+  ASSERT_TRUE(delegate->m_timer);
+  EXPECT_DOUBLE_EQ(delegate->m_timer->timeInterval(), 1.0);
+
+  // The services heard the start-up in its order, and the interstitial location.
+  auto calls = services::ServiceRecorder::shared().calls();
+  auto callPos = [&](const std::string& service, const std::string& call) {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].service == service && calls[i].call == call) return static_cast<long>(i);
+    ADD_FAILURE() << service << "." << call << " not recorded";
+    return -1L;
+  };
+  EXPECT_LT(callPos("analytics", "startSession"), callPos("crashReports", "start"));
+  EXPECT_LT(callPos("crashReports", "start"), callPos("interstitialAds", "cacheInterstitial"));
+  EXPECT_LT(callPos("interstitialAds", "cacheInterstitial"), callPos("rewards", "update"));
+}
+
+TEST_F(AppDelegateTest, BonusCatchUp) {
+  const auto now = clock->now();
+  struct Case {
+    const char* name;
+    bool storedDate;
+    double secondsSinceDate;  // negative: the clock was set back
+    int storedBonus;
+    bool everCollected;
+    bool fromNotification;
+    int expected;
+    int notifications;
+  };
+  const Case cases[] = {
+      {"first launch ever: ready at once", false, 0, 0, false, false, 0, 1},
+      {"collected before, never in background", false, 0, 0, true, false, kBonusIntervalSec, 1},
+      {"resumes from the stored seconds", true, 1000, 5000, false, false, 4000, 0},
+      {"long away gives ready", true, 20000, 5000, false, false, 0, 0},
+      {"clock set back takes nothing", true, -3600, 5000, false, false, 5000, 0},
+      {"stored count out of range is clamped", true, 10, 999999, false, false, kBonusIntervalSec - 10, 0},
+      {"launch from the notification stays ready", true, 100, 5000, false, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.storedDate) {
+      storeBackground(now - std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                std::chrono::duration<double>(c.secondsSinceDate)),
+                      c.storedBonus);
+    }
+    AppSettings::setBonusFirstType(c.everCollected);
+    platform::LaunchOptions launchOptions;
+    if (c.fromNotification) launchOptions.localNotification = platform::LocalNotification{};
+    launch(launchOptions);
+    EXPECT_EQ(g_nBonusTimeSec, c.expected);
+    EXPECT_EQ(notificationsScheduled(), c.notifications);
+  }
+}
+
+TEST_F(AppDelegateTest, CatchUpRunsOncePerStayInTheBackground) {
+  storeBackground(clock->now(), 5000);
+  launch();
+  ASSERT_EQ(g_nBonusTimeSec, 5000);
+  // Focus changes are no stay in the background: nothing is taken off.
+  for (int i = 0; i < 3; ++i) {
+    platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  }
+  EXPECT_EQ(g_nBonusTimeSec, 5000);
+  // A stay of 100 s takes 100 s off once, and the held timer adds nothing.
+  backgroundFor(100);
+  platform::RunLoop::shared().runDue();
+  EXPECT_EQ(g_nBonusTimeSec, 4900);
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(g_nBonusTimeSec, 4900);
+  // Entering the background stored the seconds left at that moment.
+  EXPECT_EQ(AppSettings::getBonusTime(), 5000);
+  EXPECT_FALSE(g_titleScreenOpenedThisSession);
+}
+
+TEST_F(AppDelegateTest, TimerCountsDownAndPlaysTheReadySoundOnce) {
+  storeBackground(clock->now(), 3);
+  launch();
+  ASSERT_EQ(g_nBonusTimeSec, 3);
+  auto readySounds = [] {
+    int n = 0;
+    for (const auto& r : engine::AudioEngine::shared().requestsOf(engine::AudioRequest::Kind::PlayEffect))
+      if (r.file == "buycoins.mp3") ++n;
+    return n;
+  };
+  for (int i = 0; i < 6; ++i) advance(1.0);
+  EXPECT_EQ(g_nBonusTimeSec, -3);  // no lower bound while no title raises it
+  EXPECT_EQ(readySounds(), 1);
+  EXPECT_TRUE(delegate->m_fSound);
+}
+
+TEST_F(AppDelegateTest, NotificationFiresThreeHoursLaterOnTheWholeSecond) {
+  auto at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1800000000000LL + 42800));
+  auto fire = AppDelegate::bonusFireDate(at);
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(fire.time_since_epoch()).count(),
+            1800000000000LL + 42000 + 10800000);
+  launch();
+  delegate->setLocalNotification();
+  delegate->setLocalNotification();
+  auto scheduled = platform::LocalNotifications::shared().scheduledNotifications();
+  ASSERT_EQ(scheduled.size(), 1u);  // scheduling twice leaves the later one
+  EXPECT_EQ(scheduled[0].alertBody, "Your bonus is waiting for you now. Come and collect it.");
+  EXPECT_EQ(scheduled[0].alertAction, "Collect");
+  EXPECT_EQ(scheduled[0].applicationIconBadgeNumber, 1);
+}
+
+TEST_F(AppDelegateTest, PrizeThresholdAnswers) {
+  launch();
+  struct Case {
+    const char* body;
+    int score, time, coins;
+  };
+  const Case cases[] = {
+      {R"({"scoreForPrize": 120000, "timeForPrize": 90, "coinsForPrize": 150})", 120000, 90, 150},
+      {R"({"scoreForPrize": "120000", "timeForPrize": "80", "coinsForPrize": "7"})", 120000, 80, 7},
+      {R"({"scoreForPrize": 5})", 5, 0, 0},
+      {R"({})", 0, 0, 0},
+      {"not json at all", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    delegate->scoreForPrize = 1;
+    delegate->applyConstantsAnswer(c.body);
+    EXPECT_EQ(delegate->scoreForPrize, c.score) << c.body;
+    EXPECT_EQ(delegate->timeForPrize, c.time) << c.body;
+    EXPECT_EQ(delegate->coinsForPrize, c.coins) << c.body;
+  }
+  // An answer that parses into a list cannot be read: nothing changes.
+  delegate->scoreForPrize = 11;
+  delegate->timeForPrize = 12;
+  delegate->applyConstantsAnswer("[1, 2, 3]");
+  EXPECT_EQ(delegate->scoreForPrize, 11);
+  EXPECT_EQ(delegate->timeForPrize, 12);
+}
+
+TEST_F(AppDelegateTest, DeviceIdentifierIsFortyLowerCaseHexDigits) {
+  launch();
+  std::string odin = delegate->getODIN1();
+  ASSERT_EQ(odin.size(), 40u);
+  EXPECT_EQ(odin.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(AppDelegate::SHA1Digest("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+TEST_F(AppDelegateTest, GameCenterFrontAndEventNames) {
+  launch();
+  struct Band {
+    int score;
+    const char* event;
+  };
+  for (const Band& b : {Band{5000, "GOT-LESS-5,000"}, Band{5001, "GOT_5,000"}, Band{1000000, "GOT_500,000"},
+                        Band{1000001, "GOT_1,000,000"}, Band{-3, "GOT-LESS-5,000"}}) {
+    EXPECT_EQ(AppDelegate::gameOverEventName(b.score), b.event) << b.score;
+  }
+  services::ServiceRecorder::shared().clear();
+  delegate->submitScore(0);
+  delegate->submitScore(-5);
+  delegate->submitScore(1);
+  platform::MainQueue::drain();
+  int reports = 0;
+  for (const auto& call : services::ServiceRecorder::shared().calls()) {
+    if (call.service == "gameCenter" && call.call == "reportScore") {
+      ++reports;
+      EXPECT_EQ(call.args.value("value", -1), 1);
+    }
+  }
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(AppDelegateTest, TournamentStartAndEndPostTheirNotifications) {
+  launch();
+  std::vector<std::pair<std::string, int64_t>> heard;
+  auto& centre = platform::NotificationCenter::defaultCenter();
+  for (const char* name : {"START_TOURNAMENT", "TOURNAMENT_ENDED"}) {
+    centre.addObserver(this, name, [&heard](const platform::Notification& n) {
+      int64_t length = -1;
+      if (n.object.has_value()) length = std::any_cast<int64_t>(n.object);
+      heard.emplace_back(n.name, length);
+    });
+  }
+  delegate->initTournamentService();
+  delegate->initTournamentService();  // once per process
+  EXPECT_TRUE(delegate->isTournamentServiceInitialized);
+  delegate->tournamentDidStartWithDetails({"t1", 300});
+  delegate->tournamentDidEnd();
+  centre.removeObserver(this);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], (std::pair<std::string, int64_t>{"START_TOURNAMENT", 300}));
+  EXPECT_EQ(heard[1], (std::pair<std::string, int64_t>{"TOURNAMENT_ENDED", -1}));
+}
+
+TEST_F(AppDelegateTest, UrlsGoToTheTournamentServiceFirstAndEmptyOnesAreRefused) {
+  launch();
+  EXPECT_FALSE(delegate->openURL("", ""));
+  EXPECT_FALSE(delegate->handleOpenURL(""));
+}
+
+TEST_F(AppDelegateTest, RewardsButtonIsTheSameButtonAtTheSamePlace) {
+  launch();
+  delegate->displayRewardsButton();
+  auto first = delegate->rewardsButton;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->frame().origin, (engine::Vec2{870, 630}));
+  delegate->hideRewardsButton();
+  EXPECT_FALSE(first->isInSuperview());
+  delegate->displayRewardsButton();
+  EXPECT_EQ(delegate->rewardsButton, first);
+  EXPECT_TRUE(first->isInSuperview());
+}
+
+TEST_F(AppDelegateTest, LocalisationHelpers) {
+  launch();
+  EXPECT_EQ(delegate->getLocalizeString("resetbutton.png"), "resetbutton.png");
+  EXPECT_EQ(delegate->getLocalizeString2("notenough").empty(), false);
+  delegate->m_nLanguage = 1;
+  EXPECT_EQ(delegate->getLocalizeString("resetbutton.png"), "resetbutton_ch.png");
+  EXPECT_EQ(delegate->getLocalizeString1("title"), "title_ch");
+}
+
+TEST_F(AppDelegateTest, LifeCyclePausesAndStopsTheDirector) {
+  launch();
+  auto& director = engine::Director::sharedDirector();
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(director.isPaused());
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(director.isPaused());
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_FALSE(director.isAnimating());
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_TRUE(director.isAnimating());
+  g_bVideoPlay = true;
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(director.isAnimating());
+  g_bVideoPlay = false;
+}
+
+}  // namespace

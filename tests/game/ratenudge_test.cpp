@@ -1,0 +1,84 @@
+#include "game_fixture.h"
+#include "platform/UrlOpener.h"
+#include "platform/AlertView.h"
+#include "platform/BuildConfig.h"
+#include "platform/NotificationCenter.h"
+#include "shell/Ratenudge.h"
+
+namespace {
+
+class RatenudgeTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Ratenudge::resetForTest();
+    platform::UrlOpener::shared().setRecording(true);
+    Ratenudge::sharedInstance().setNetworkCheck([this] { return online; });
+  }
+  void TearDown() override {
+    Ratenudge::resetForTest();
+    GameFixture::TearDown();
+  }
+  // One launch or return to the foreground, with its counting finished.
+  bool use() {
+    Ratenudge::appEnteredForeground(true);
+    Ratenudge::sharedInstance().waitForCounting();
+    platform::MainQueue::drain();
+    return platform::AlertCenter::shared().visibleAlert() != nullptr;
+  }
+  bool online = true;
+};
+
+TEST_F(RatenudgeTest, AsksFromTheFifthUseAndDeclineIsKept) {
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(use()) << "use " << i;
+  ASSERT_TRUE(use());
+  auto alert = platform::AlertCenter::shared().visibleAlert();
+  EXPECT_EQ(alert->title(), "Rate Quimble Velko 2");
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "No, Thanks");
+  EXPECT_EQ(alert->buttonTitleAtIndex(1), "Rate");
+  platform::AlertCenter::shared().pressButton(0);
+  EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey("kRatenudgeDeclinedToRate"));
+  EXPECT_FALSE(use());
+  EXPECT_FALSE(use());
+}
+
+TEST_F(RatenudgeTest, RateOpensTheReviewPageWithTheStoreId) {
+  for (int i = 0; i < 4; ++i) use();
+  ASSERT_TRUE(use());
+  platform::AlertCenter::shared().pressButton(1);
+  EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey("kRatenudgeRatedCurrentVersion"));
+  auto opened = platform::UrlOpener::shared().openedURLs();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].find("APP_ID"), std::string::npos);
+  EXPECT_NE(opened[0].find("id=" + platform::BuildConfig::shared().get(platform::config::kStoreAppId)),
+            std::string::npos)
+      << opened[0];
+}
+
+TEST_F(RatenudgeTest, OfflineCountsButNeverAsks) {
+  online = false;
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(use());
+  EXPECT_EQ(platform::UserDefaults::standardUserDefaults().integerForKey("kRatenudgeUseCount"), 6);
+}
+
+TEST_F(RatenudgeTest, ResigningActiveDismissesWithoutAnAnswer) {
+  for (int i = 0; i < 4; ++i) use();
+  ASSERT_TRUE(use());
+  platform::NotificationCenter::defaultCenter().postNotification(platform::kWillResignActiveNotification);
+  EXPECT_EQ(platform::AlertCenter::shared().visibleAlert(), nullptr);
+  EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey("kRatenudgeDeclinedToRate"));
+  EXPECT_TRUE(use());  // offered again
+}
+
+TEST_F(RatenudgeTest, NewVersionStartsCountingAfresh) {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  d.setString("kRatenudgeCurrentVersion", "0.0.1-old");
+  d.setInteger("kRatenudgeUseCount", 40);
+  d.setBool("kRatenudgeDeclinedToRate", true);
+  EXPECT_FALSE(use());
+  EXPECT_EQ(d.integerForKey("kRatenudgeUseCount"), 1);
+  EXPECT_FALSE(d.boolForKey("kRatenudgeDeclinedToRate"));
+  EXPECT_EQ(*d.stringForKey("kRatenudgeCurrentVersion"), Ratenudge::bundleVersion());
+}
+
+}  // namespace
