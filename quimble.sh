@@ -50,7 +50,7 @@ run_tests() {
   (cd build && ctest --output-on-failure -j"$JOBS" --timeout 600) || status=$?
   # Sanitizers over the headless tests.
   if [ $status -eq 0 ]; then
-    build build-asan -DQUIMBLE_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=0 build build-asan -DQUIMBLE_SANITIZE=ON
     (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$JOBS" -L unit --timeout 600) || status=$?
   fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <expat.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <sstream>
@@ -53,8 +54,10 @@ std::string check(const std::string& kind, const std::string& name) {
   } else if (kind == "sound" || kind == "music") {
     if (!decodesSound(path, why)) return "does not decode as sound: " + why;
   } else if (kind == "font") {
-    // The font file itself is registered with fontconfig at start-up.
-    engine::FontRegistry::shared().registerResourceFonts(bundle.directory());
+    int count = 0;
+    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
+    if (!face) return "not a font fontconfig can read";
+    FcPatternDestroy(face);
   } else if (kind == "bmfont") {
     if (!engine::BMFontConfiguration::load(name)) return "not a readable bitmap font";
   } else if (kind == "plist") {
