@@ -66,8 +66,10 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, OffscreenFramesGiveANonBlankScreenshot) {
-  auto r = quimble("--offscreen --frames 30 --screenshot " + (dir / "out.png").string() + " --report " +
-                   (dir / "r.json").string());
+  // The title's advertisement is closed first, so the frame shows the title.
+  std::ofstream(dir / "close-ad.txt") << "wait 5\ntap 300 600\n";
+  auto r = quimble("--offscreen --frames 30 --script " + (dir / "close-ad.txt").string() + " --screenshot " +
+                   (dir / "out.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load((dir / "out.png").c_str(), &w, &h, &n, 4);
@@ -81,7 +83,7 @@ TEST_F(ProgramTest, OffscreenFramesGiveANonBlankScreenshot) {
   }
   stbi_image_free(px);
   EXPECT_GT(differing, 100);
-  EXPECT_FALSE(report()["scene"].get<std::string>().empty());
+  EXPECT_EQ(report()["scene"], "TitleLayer");
 }
 
 TEST_F(ProgramTest, PhoneProfileDrawsAPhoneSizedFrame) {
@@ -93,15 +95,25 @@ TEST_F(ProgramTest, PhoneProfileDrawsAPhoneSizedFrame) {
   EXPECT_EQ(h, 320);
 }
 
-TEST_F(ProgramTest, ScriptedTapFiresTheButton) {
-  // The scaffold's button sits at the middle of the screen, 30% up.
-  std::ofstream(dir / "tap.txt") << "wait 5\ntap 512 230\nwait 30\n";
-  auto r = quimble("--offscreen --frames 60 --script " + (dir / "tap.txt").string() + " --report " +
+TEST_F(ProgramTest, ScriptedTapsWalkFromTheTitleIntoPlay) {
+  // iPad points. A full-screen advertisement greets the title and world
+  // selection; a tap on an empty spot closes it.
+  std::ofstream(dir / "road.txt") << "wait 5\ntap 300 600\nwait 5\n"
+                                     "tap 512 378\nwait 40\n"            // title: play
+                                     "tap 300 600\nwait 5\n"
+                                     "tap 512 58\nwait 50\n"             // world 1: play
+                                     "tap 166 514\nwait 40\n"            // level 1: help first
+                                     "tap 512 384\nwait 50\n";           // help closes into play
+  auto r = quimble("--offscreen --frames 260 --script " + (dir / "road.txt").string() + " --report " +
                    (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto rep = report();
-  ASSERT_TRUE(rep.contains("buttonPresses")) << rep.dump();
-  EXPECT_EQ(rep["buttonPresses"], 1);
+  ASSERT_TRUE(rep.is_object()) << r.output;
+  EXPECT_EQ(rep["scene"], "GameLayer") << rep.dump();
+  EXPECT_EQ(rep["world"], 1) << rep.dump();
+  EXPECT_EQ(rep["level"], 1) << rep.dump();
+  EXPECT_EQ(rep["gameType"], 1) << rep.dump();
+  EXPECT_EQ(rep["multiplayer"], false) << rep.dump();
 }
 
 TEST_F(ProgramTest, BadCommandLineAndBadScriptAreRefused) {

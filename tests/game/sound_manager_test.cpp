@@ -1,23 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "engine/AudioEngine.h"
-#include "kit/SoundManager.h"
+#include "game_fixture.h"
 
 namespace {
 using Kind = engine::AudioRequest::Kind;
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public GameFixture {
  protected:
   void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    SoundManager::releaseSoundManager();
-    engine::AudioEngine::resetShared();
+    GameFixture::SetUp();
     sm = &SoundManager::sharedSoundManager();
     engine::AudioEngine::shared().clearRequests();
   }
-  void TearDown() override { SoundManager::releaseSoundManager(); }
+
   std::vector<std::string> musicStarted() const {
     std::vector<std::string> out;
     for (const auto& r : engine::AudioEngine::shared().requestsOf(Kind::PlayMusic)) out.push_back(r.file);

@@ -1,5 +1,7 @@
 #include "play/CoinManager.h"
 
+#include <algorithm>
+
 #include "kit/AppSettings.h"
 #include "play/CrashDetectUtils.h"
 #include "platform/Log.h"
@@ -43,7 +45,11 @@ void CoinManager::generateCoins() {
   const uint32_t iBooster = random.uniform(n);
   const uint32_t iDouble = random.uniform(n);
   const uint32_t iMagnet = random.uniform(n);
-  for (int i = 0; i < spikesNum_; ++i) coinArray_[random.uniform(n)]->setCoinType(Coin::kDead);
+  // A level file asking for absurd numbers of spikes must not stall the
+  // deal: beyond ten draws per pickup every pickup is a spike anyway.
+  const int spikes = std::min<int64_t>(spikesNum_, static_cast<int64_t>(n) * 10);
+  if (spikes < spikesNum_) platform::logError("spikes count " + std::to_string(spikesNum_) + " capped at " + std::to_string(spikes));
+  for (int i = 0; i < spikes; ++i) coinArray_[random.uniform(n)]->setCoinType(Coin::kDead);
   coinArray_[iSpeed]->setCoinType(Coin::kSpeed);
   if (random.uniform(4) < 3) coinArray_[iTime]->setCoinType(Coin::kTime);
   if (random.uniform(2) == 0) coinArray_[iBooster]->setCoinType(Coin::kBooster);

@@ -35,7 +35,7 @@ const char* attribute(const char** atts, const char* key) {
   return nullptr;
 }
 
-// Skips white space and one sign; false for a negative number.
+// Skips white space and one sign, telling whether it was a minus.
 const char* skipToDigits(const char* p, bool& negative) {
   while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
   negative = false;
@@ -136,8 +136,6 @@ float DataManager::readFloat(const char** atts, const char* key, const char* ele
   }
   return *v;
 }
-
-std::shared_ptr<Objective> DataManager::currentObjective() const { return current_; }
 
 void DataManager::didStartElement(const char* name, const char** atts) {
   const std::string n = name;

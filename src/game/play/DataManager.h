@@ -72,7 +72,6 @@ class DataManager {
   void fileError(std::string reason);
   int readInt(const char** attributes, const char* key, const char* element);
   float readFloat(const char** attributes, const char* key, const char* element);
-  std::shared_ptr<Objective> currentObjective() const;
 
   std::string _stageBackImage;
   int _levelNumInXml = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -58,6 +59,17 @@ Hero::~Hero() {
   destroyBody();
   if (world_ && world_->GetContactManager().m_contactListener == _contactListener.get())
     world_->SetContactListener(nullptr);
+}
+
+void Hero::report(nlohmann::json& out) const {
+  Node::report(out);
+  out["awake"] = awake_;
+  out["flying"] = _flying;
+  out["tapDown"] = tapDown_;
+  out["forceSleep"] = forceSleep_;
+  out["eatedScore2x"] = eatedScore2x_;
+  out["haveMagnet"] = _haveMagnet;
+  out["usePowerItemFly"] = _usePowerItemFly;
 }
 
 bool Hero::initWithGame(HeroListener* game) {

@@ -61,6 +61,8 @@ class Hero : public engine::Node {
   Hero() = default;
   ~Hero() override;
   std::string className() const override { return "Hero"; }
+  // The run state a --report shows: awake, flying, finger, pickups in force.
+  void report(nlohmann::json& out) const override;
 
   // Builds the hero in the game's world, asleep at the start position.
   bool initWithGame(HeroListener* game);
@@ -105,7 +107,6 @@ class Hero : public engine::Node {
 
   // --- properties ---
   HeroListener* game() const { return _game; }
-  void setGame(HeroListener* game) { _game = game; }
   b2Body* body() const { return _body; }
   float radius() const { return radius_; }
   bool awake() const { return awake_; }

@@ -11,7 +11,7 @@ class HeroContactListener : public b2ContactListener {
  public:
   // Above this gap between the ground's normal and the velocity angle a new
   // contact is a crash (radians, raw difference of the two atan2 results).
-  static constexpr float kCrashAngle = 2.41f;
+  static constexpr float kCrashAngle = 2.4f;
   // Below this velocity angle the play scene is asked to show the hint.
   static constexpr float kHintAngle = 0.2f;
 

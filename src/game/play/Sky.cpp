@@ -81,6 +81,10 @@ engine::SpritePtr Sky::generateSprite() {
   // Wider than the texture: the rectangle tiles it sideways.
   texture->setTexParameters({engine::kGL_NEAREST, engine::kGL_NEAREST, engine::kGL_REPEAT, engine::kGL_REPEAT});
   auto sprite = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, width, T));
+  // Framebuffer rows run bottom up: shown the way it was painted, the sky
+  // picture lies behind the hills and the back picture above it, in view
+  // when the camera zooms out.
+  sprite->setFlipY(true);
   sprite->setAnchorPoint({0, 0});
   sprite->setPosition(0, platform::Device::current().isPad() ? -50.f : -20.f);
   return sprite;

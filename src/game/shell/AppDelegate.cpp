@@ -30,6 +30,7 @@
 #include "shell/EngineBridge.h"
 #include "shell/FirstScene.h"
 #include "shell/Globals.h"
+#include "shell/InterstitialOverlay.h"
 #include "shell/Ratenudge.h"
 #include "shell/RootViewController.h"
 
@@ -119,6 +120,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   app.setKeySink(bridge_.get());
   app.setScreenshotHandler([this](const std::string& path) { bridge_->screenshot(path); });
   director.addOverlay(viewController->bannerLayer());
+  director.addOverlay(std::make_shared<InterstitialOverlay>());
   engine::AlertOverlay::install();  // alerts are drawn over every scene
   trace("windowVisible");
 

@@ -1,0 +1,37 @@
+#pragma once
+// What the menu screens share: the device layout choice, the picture names
+// by device, the loading picture, the cache purge and the fade between
+// screens.
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Types.h"
+
+class MenuScreen {
+ public:
+  MenuScreen() = delete;
+
+  static constexpr float kFadeSeconds = 0.3f;
+  static constexpr float kTournamentFadeSeconds = 0.1f;
+  static constexpr float kLoadingSeconds = 0.2f;
+  static constexpr int kFirstWorld = 1;
+  static constexpr int kLastWorld = 6;
+  static constexpr int kLevelsPerWorld = 20;
+  static constexpr int kMusicTrack = 3;
+
+  // The pad layout applies only when the device says it is a pad.
+  static bool isPad();
+  static std::string pick(const std::string& phone, const std::string& pad) { return isPad() ? pad : phone; }
+  static engine::Vec2 pickPoint(engine::Vec2 phone, engine::Vec2 pad) { return isPad() ? pad : phone; }
+  static float pickValue(float phone, float pad) { return isPad() ? pad : phone; }
+
+  static bool isWorld(int world) { return world >= kFirstWorld && world <= kLastWorld; }
+  static int clampWorld(int world);
+
+  // Drops the textures, then the sprite frames, that nothing uses any more.
+  static void purgeUnusedCaches();
+  // Replaces the running scene with `layer` through a fade through black.
+  static void fadeTo(engine::NodePtr layer, float seconds);
+  // The loading picture at the middle of the screen (or at `phone`/`pad`), added to `layer`.
+  static void addLoadingPicture(engine::Node& layer, engine::Vec2 phone, engine::Vec2 pad, int z);
+};

@@ -1,0 +1,327 @@
+#include "menus/TitleLayer.h"
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ActionColor.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTransform.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "kit/AppSettings.h"
+#include "kit/GrowButton.h"
+#include "kit/SoundManager.h"
+#include "menus/HelpLayer.h"
+#include "menus/MenuScreen.h"
+#include "menus/PlaySceneFactory.h"
+#include "menus/StageLayer.h"
+#include "platform/AlertView.h"
+#include "platform/BuildConfig.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UrlOpener.h"
+#include "services/Analytics.h"
+#include "services/InterstitialAds.h"
+#include "shell/AppDelegate.h"
+#include "shell/FirstScene.h"
+#include "shell/GameCenterManager.h"
+#include "shell/Globals.h"
+
+engine::NodePtr makeFirstScene() { return TitleLayer::node(); }
+
+namespace {
+constexpr const char* kTournamentStarted = "START_TOURNAMENT";
+
+services::InterstitialAds& interstitials() {
+  AppDelegate* app = AppDelegate::sharedAppDelegate();
+  return app && app->interstitialAds ? *app->interstitialAds : services::InterstitialAds::shared();
+}
+
+void hideRewardsButton() {
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->hideRewardsButton();
+}
+
+void logEvent(const std::string& name) { services::Analytics::shared().logEvent(name); }
+
+// One of the two volumes: silent goes to half, anything else to silent.
+float toggledVolume(float volume) { return volume == 0.0f ? 0.5f : 0.0f; }
+}  // namespace
+
+std::shared_ptr<TitleLayer> TitleLayer::node() {
+  auto layer = std::make_shared<TitleLayer>();
+  layer->init();
+  return layer;
+}
+
+std::shared_ptr<engine::Scene> TitleLayer::scene() {
+  auto scene = engine::Scene::create();
+  scene->addChild(node());
+  return scene;
+}
+
+TitleLayer::TitleLayer() = default;
+
+TitleLayer::~TitleLayer() { stopObserving(); }
+
+void TitleLayer::stopObserving() {
+  if (!observing_) return;
+  observing_ = false;
+  platform::NotificationCenter::defaultCenter().removeObserver(this, kTournamentStarted);
+}
+
+void TitleLayer::init() {
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kTournamentStarted, [this](const platform::Notification& n) { receiveTournamentStartedNotification(n); });
+  observing_ = true;
+
+  if (!g_titleScreenOpenedThisSession) {
+    AppDelegate* app = AppDelegate::sharedAppDelegate();
+    // At start-up the delegate has no manager yet; it signs the player in itself.
+    if (GameCenterManager::isGameCenterAvailable() && app && app->gameCenterManager) {
+      app->gameCenterManager->authenticateLocalUser();
+    }
+    g_titleScreenOpenedThisSession = true;
+    interstitials().showInterstitial("TitleOpenedOnce");
+  }
+
+  auto bg = engine::Sprite::create(MenuScreen::pick("titleBG.jpg", "titleBG-iPad.jpg"));
+  bg->setPosition(MenuScreen::pickPoint({240, 160}, {512, 384}));
+  sprTitle = bg.get();
+  addChild(bg, 0);
+
+  struct ButtonSpec {
+    GrowButton** field;
+    const char* normal;
+    const char* normalPad;
+    const char* selected;
+    const char* selectedPad;
+    engine::Vec2 phone, pad;
+    GrowButton::Callback action;
+  };
+  const ButtonSpec buttons[] = {
+      {&btnMission, "titleBtPlay_on.png", "titleBtPlay_on-iPad.png", "titleBtPlay_on.png", "titleBtPlay_on-iPad.png",
+       {240, 173}, {512, 378}, [this](engine::MenuItem* s) { actionMission(s); }},
+      {&btnPlay, "titleBtStore_on.png", "titleBtStore_on-iPad.png", "titleBtStore_off.png",
+       "titleBtStore_off-iPad.png", {240, 125}, {512, 268}, [this](engine::MenuItem* s) { actionStore(s); }},
+      {&btnMulti, "titleBtMulti_on.png", "titleBtMulti_on-iPad.png", "titleBtMulti_on.png",
+       "titleBtMulti_off-iPad.png", {240, 75}, {512, 153}, [this](engine::MenuItem*) { multiplayerAction(); }},
+      {&btnMoreGames, "moregamesbutton_on.png", "moregamesbutton-iPad_on.png", "moregamesbutton_off.png",
+       "moregamesbutton-iPad_off.png", {240, 25}, {512, 48}, [this](engine::MenuItem*) { moreGamesAction(); }},
+      {&btnHelp, "titleBtHelp_on.png", "titleBtHelp_on-iPad.png", "titleBtHelp_off.png", "titleBtHelp_off-iPad.png",
+       {451, 20}, {964, 46}, [this](engine::MenuItem* s) { actionHelp(s); }},
+      {&btnMute, "mute-big.png", "mute-big-iPad.png", "mute-big.png", "mute-big-iPad.png", {375, 20}, {798, 46},
+       [this](engine::MenuItem* s) { actionMute(s); }},
+      {&btnFaceBook, "titleBtFB_on.png", "titleBtFB_on-iPad.png", "titleBtFB_off.png", "titleBtFB_off-iPad.png",
+       {70, 20}, {150, 46}, [this](engine::MenuItem* s) { actionFacebook(s); }},
+      {&btnOnline, "titleBtGC_on.png", "titleBtGC_on-iPad.png", "titleBtGC_off.png", "titleBtGC_off-iPad.png",
+       {27, 20}, {58, 46}, [this](engine::MenuItem* s) { actionOnline(s); }},
+      {&btnAchievements, "titleBtArc_on.png", "titleBtArc_on-iPad.png", "titleBtArc_off.png",
+       "titleBtArc_off-iPad.png", {413, 20}, {882, 46}, [this](engine::MenuItem* s) { actionAchievements(s); }},
+  };
+  for (const auto& b : buttons) {
+    auto button = GrowButton::buttonWithSprite(MenuScreen::pick(b.normal, b.normalPad),
+                                               MenuScreen::pick(b.selected, b.selectedPad), b.action);
+    button->setPosition(MenuScreen::pickPoint(b.phone, b.pad));
+    *b.field = button.get();
+    addChild(button, 0);
+  }
+
+  const std::string on = MenuScreen::pick("ThemeCollect_on.png", "ThemeCollect_on-iPad.png");
+  const std::string off = MenuScreen::pick("ThemeCollect_off.png", "ThemeCollect_off-iPad.png");
+  auto collect = engine::MenuItemImage::create(on, off, [this](engine::MenuItem* s) { onCollection(s); });
+  auto collectGray = engine::MenuItemImage::create(off, off, [this](engine::MenuItem* s) { onCollection(s); });
+  const engine::Vec2 collectAt = MenuScreen::pickPoint({45, 60}, {95, 144});
+  collect->setPosition(collectAt);
+  collectGray->setPosition(collectAt);
+  btnCollection = collect.get();
+  btnCollection_gray = collectGray.get();
+  auto collectMenu = engine::Menu::create({collect, collectGray});
+  collectMenu->setPosition(0, 0);
+  addChild(collectMenu, 0);
+
+  SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack);
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->displayRewardsButton();
+
+  auto label = engine::LabelTTF::create("", "Arial Rounded MT Bold", MenuScreen::pickValue(11, 22));
+  label->setColor({0, 0, 0});
+  label->setPosition(MenuScreen::pickPoint({47, 80}, {101, 192}));
+  bonusLabel = label.get();
+  addChild(label, 0);
+
+  startBonusTimer();
+}
+
+void TitleLayer::onExit() {
+  hideRewardsButton();
+  // A title that has left the screen starts no tournament run.
+  stopObserving();
+  engine::Layer::onExit();
+}
+
+void TitleLayer::report(nlohmann::json& out) const {
+  out["bonusLabel"] = bonusLabel ? bonusLabel->getString() : std::string();
+  out["bonusReady"] = btnCollection && btnCollection->getVisible();
+  out["leaving"] = leaving_;
+}
+
+// --- screen changes ---
+
+void TitleLayer::actionMission(engine::MenuItem*) {
+  if (leaving_) return;
+  leaving_ = true;
+  hideRewardsButton();
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->isInMultiplayer = false;
+  logEvent("playPressed");
+  StageLayer::getCurStage();
+  auto next = StageLayer::node();
+  removeSceneCache();
+  MenuScreen::purgeUnusedCaches();
+  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+}
+
+void TitleLayer::actionStore(engine::MenuItem*) {
+  if (leaving_) return;
+  // The store screen is not part of this build yet.
+  platform::logInfo("title: the store is not available yet");
+}
+
+void TitleLayer::actionHelp(engine::MenuItem*) {
+  if (leaving_) return;
+  leaving_ = true;
+  hideRewardsButton();
+  logEvent("helpPressed");
+  auto next = HelpLayer::node();
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->fFromTitleForHelp = true;
+  removeSceneCache();
+  MenuScreen::purgeUnusedCaches();
+  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+}
+
+void TitleLayer::actionOptions(engine::MenuItem*) {
+  if (leaving_) return;
+  // No button opens the options screen, and it is not part of this build yet.
+  platform::logInfo("title: the options screen is not available yet");
+}
+
+void TitleLayer::receiveTournamentStartedNotification(const platform::Notification&) { startTournamentRun(); }
+
+void TitleLayer::playEndlessAction() { startTournamentRun(); }
+
+void TitleLayer::startTournamentRun() {
+  if (tournamentStarted_) return;
+  tournamentStarted_ = true;
+  leaving_ = true;
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->isInMultiplayer = true;
+  auto play = PlaySceneFactory::makePlayScene(1, 1, 0, true);
+  MenuScreen::fadeTo(play, MenuScreen::kTournamentFadeSeconds);
+}
+
+// --- buttons that stay on the title ---
+
+void TitleLayer::multiplayerAction() {
+  if (leaving_) return;
+  logEvent("multiplayerPressed");
+  try {
+    AppDelegate* app = AppDelegate::sharedAppDelegate();
+    if (!app) throw std::runtime_error("no application delegate");
+    app->initTournamentService();
+    app->startMultiplayer();
+  } catch (const std::exception& e) {
+    platform::logError(std::string("title: starting multiplayer failed: ") + e.what());
+    services::Analytics::shared().logError("Error starting multiplayer", "Error starting multiplayer", e.what());
+  }
+}
+
+void TitleLayer::moreGamesAction() {
+  if (leaving_) return;
+  logEvent("More games pressed");
+  interstitials().showMoreApps();
+}
+
+void TitleLayer::actionFacebook(engine::MenuItem*) {
+  if (leaving_) return;
+  platform::UrlOpener::shared().openURL(platform::BuildConfig::shared().get(platform::config::kSocialPageUrl));
+}
+
+void TitleLayer::actionOnline(engine::MenuItem*) {
+  if (leaving_) return;
+  logEvent("GameCenterPressed");
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->showLeaderboard();
+}
+
+void TitleLayer::actionAchievements(engine::MenuItem*) {
+  if (leaving_) return;
+  logEvent("achievementsPressed");
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->showAchievements();
+}
+
+void TitleLayer::actionMute(engine::MenuItem*) {
+  if (leaving_) return;
+  auto& sound = SoundManager::sharedSoundManager();
+  const float music = toggledVolume(sound.backgroundVolume());
+  AppSettings::setBackgroundVolume(music);
+  sound.setBackgroundVolume(music);
+  const float effects = toggledVolume(sound.effectVolume());
+  AppSettings::setEffectVolume(effects);
+  sound.setEffectVolume(effects);
+}
+
+// --- timed bonus ---
+
+void TitleLayer::chooseBonusLook() {
+  const bool ready = g_nBonusTimeSec <= 0;
+  btnCollection->setVisible(ready);
+  btnCollection_gray->setIsEnabled(!ready);
+  btnCollection_gray->setVisible(!ready);
+}
+
+void TitleLayer::startBonusTimer() {
+  using namespace engine;
+  btnCollection->runAction(RepeatForever::create(
+      Sequence::create({ScaleTo::create(1.0f, 1.3f), ScaleTo::create(1.0f, 1.0f)})));
+  btnCollection->runAction(RepeatForever::create(
+      Sequence::create({TintTo::create(1.0f, 255, 255, 255), TintTo::create(1.0f, 200, 200, 200)})));
+  chooseBonusLook();
+  schedule("onBonusTimer", [this](float dt) { onBonusTimer(dt); }, kBonusRefreshSeconds);
+}
+
+void TitleLayer::onBonusTimer(float) {
+  chooseBonusLook();
+  if (g_nBonusTimeSec < 0) g_nBonusTimeSec = 0;
+  dispBonusLabel();
+}
+
+void TitleLayer::dispBonusLabel() {
+  const int s = g_nBonusTimeSec;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, (s % 3600) / 60, s % 60);
+  bonusLabel->setString(text);
+}
+
+void TitleLayer::onCollection(engine::MenuItem*) {
+  // Only a ready bonus is collected, once: a second tap before the next
+  // refresh finds the countdown running again.
+  if (g_nBonusTimeSec > 0 || leaving_) return;
+  auto& sound = SoundManager::sharedSoundManager();
+  sound.playEffect("buycoins.mp3", false);
+  logEvent("XHourlyBonusCollected");
+  AppDelegate* app = AppDelegate::sharedAppDelegate();
+  if (app) app->setLocalNotification();
+  AppSettings::setBonusFirstType(true);
+  AppSettings::addMyQC(kBonusCoins);
+  sound.playEffect("UI_Buy_Coins.mp3", false);
+  g_nBonusTimeSec = kBonusIntervalSec;
+  if (app) app->m_fSound = false;
+  chooseBonusLook();
+  dispBonusLabel();
+  char message[128];
+  std::snprintf(message, sizeof message, "You have just collected %d free coins!  Come back later for more!",
+                kBonusCoins);
+  platform::AlertView::create("Bonus collected", message, "OK")->show();
+}

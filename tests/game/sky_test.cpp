@@ -1,0 +1,109 @@
+// The sky headless: its pictures follow the stored world, the visible
+// rectangle tiles the square texture, scrolling and the zoom floor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "kit/AppSettings.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/data_test_support.h"
+#include "play/Sky.h"
+
+namespace {
+
+bool logged(const std::string& part) {
+  auto lines = platform::logLines();
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+class SkyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { use(platform::DeviceProfile::IPhone); }
+  void use(platform::DeviceProfile profile) {
+    platform::setLogQuiet(true);
+    platform::clearLog();
+    platform::Device::current().setProfile(profile);
+    platform::setDataDirectory(dir_.path());
+    platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
+    platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
+    engine::Director::resetSharedDirector();
+  }
+  void TearDown() override {
+    platform::UserDefaults::resetStandard();
+    platform::setResourceDirectoryOverride("");
+    platform::Device::current().setProfile(platform::DeviceProfile::IPad);
+    engine::Director::resetSharedDirector();
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(SkyTest, PicturesFollowTheStoredWorldNotTheLevelsName) {
+  AppSettings::setStage(2);
+  Sky::setBackgroundImage("backTxt_snow.jpg", 1);
+  EXPECT_EQ(Sky::backImageBase(), "backTxt_desert");
+  EXPECT_EQ(Sky::skyImageBase(), "sky_desert");
+  // No world stored in range: the world being played gives them.
+  for (int stored : {0, 7, -3}) {
+    AppSettings::setStage(stored);
+    platform::clearLog();
+    Sky::setBackgroundImage("backTxt_snow.jpg", 5);
+    EXPECT_EQ(Sky::backImageBase(), "backTxt_magical") << stored;
+    EXPECT_TRUE(logged("using world 5's pictures"));
+  }
+}
+
+TEST_F(SkyTest, VisibleRectangleTilesTheTextureAndScrolls) {
+  struct Case {
+    platform::DeviceProfile profile;
+    int size;
+    float width, floor, y;
+  };
+  for (const Case& c : std::vector<Case>{{platform::DeviceProfile::IPhone, 1024, 1536, 0.3125f, -20},
+                                         {platform::DeviceProfile::IPad, 2048, 1024.f / 384 * 2048, 0.1875f, -50}}) {
+    use(c.profile);
+    AppSettings::setStage(1);
+    Sky::setBackgroundImage("", 1);
+    auto sky = Sky::skyWithTextureSize(c.size);
+    ASSERT_NE(sky, nullptr);
+    const auto& s = sky->sprite();
+    ASSERT_EQ(s->getParent(), sky.get());
+    EXPECT_NEAR(s->getTextureRect().size.width, c.width, 0.01);
+    EXPECT_EQ(s->getTextureRect().size.height, c.size);
+    EXPECT_EQ(s->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(s->getPosition(), engine::Vec2(0, c.y));
+    EXPECT_EQ(s->getTexture()->getTexParameters().wrapS, engine::kGL_REPEAT);
+
+    // Far past the texture's width it still just moves the rectangle.
+    sky->setOffsetX(5000);
+    EXPECT_EQ(s->getTextureRect().origin.x, 5000);
+    EXPECT_NEAR(s->getTextureRect().size.width, c.width, 0.01);
+
+    sky->setScale(0.1f);
+    EXPECT_FLOAT_EQ(sky->scale(), c.floor);
+    EXPECT_FLOAT_EQ(s->getScale(), c.floor);
+    sky->setScale(0.5f);
+    EXPECT_FLOAT_EQ(s->getScale(), 0.5f);
+  }
+}
+
+TEST_F(SkyTest, AnUnchangedOffsetOrScaleLeavesTheSpriteAlone) {
+  auto sky = Sky::skyWithTextureSize(1024);
+  ASSERT_NE(sky, nullptr);
+  sky->setOffsetX(300);
+  // Someone else moved the rectangle: the same offset again does not put it back.
+  sky->sprite()->setTextureRect(engine::Rect(1, 0, 1536, 1024));
+  sky->setOffsetX(300);
+  EXPECT_EQ(sky->sprite()->getTextureRect().origin.x, 1);
+  sky->setScale(0.7f);
+  sky->sprite()->setScale(2);
+  sky->setScale(0.7f);
+  EXPECT_EQ(sky->sprite()->getScale(), 2);
+}
+
+}  // namespace

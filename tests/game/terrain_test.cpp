@@ -1,0 +1,430 @@
+// The hills headless: key points, the eased border, the ground body on a
+// real Box2D world, pickup placement along the border, and the camera's
+// strip of the visible stretch.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/RenderDevice.h"
+#include "kit/AppSettings.h"
+#include "kit/ResourceManager.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/UserDefaults.h"
+#include "platform/data_test_support.h"
+#include "play/CoinManager.h"
+#include "play/DataManager.h"
+#include "play/Terrain.h"
+
+namespace {
+
+bool logged(const std::string& part) {
+  auto lines = platform::logLines();
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+struct FakeGame : Terrain::Game {
+  int level = 1;
+  bool multiplayer = false;
+  std::vector<int> islands;
+  engine::NodePtr heroNode;
+  int getCurrentLevel() const override { return level; }
+  void StartNewIsland(int n) override { islands.push_back(n); }
+  engine::Node* hero() const override { return heroNode.get(); }
+  bool isInMultiplayer() const override { return multiplayer; }
+};
+
+// Twenty levels; level L has `points(L)` hill points with heights `y(k)`.
+std::string worldText(int (*points)(int), float (*y)(int)) {
+  std::string s = "<world><background image=\"backTxt_snow.jpg\"/>";
+  for (int l = 1; l <= 20; ++l) {
+    s += "<Level number=\"" + std::to_string(l) + "\"><Hills>";
+    for (int k = 0; k < points(l); ++k) s += "<Hill y=\"" + std::to_string(y(k)) + "\"/>";
+    s += "</Hills></Level>";
+  }
+  return s + "</world>";
+}
+
+class TerrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setUpDevice(platform::DeviceProfile::IPhone); }
+  void setUpDevice(platform::DeviceProfile profile) {
+    platform::setLogQuiet(true);
+    platform::clearLog();
+    platform::Device::current().setProfile(profile);
+    platform::setDataDirectory(dir_.path());
+    platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
+    platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
+    engine::Director::resetSharedDirector();
+    CoinManager::releaseCoinManager();
+    DataManager::releaseDataManager();
+    platform::Random::shared().seed(11);
+    Terrain::setTerrainColorIndex(0);
+    AppSettings::setStage(1);
+  }
+  void TearDown() override {
+    terrain_.reset();
+    world_.reset();
+    DataManager::releaseDataManager();
+    CoinManager::releaseCoinManager();
+    platform::UserDefaults::resetStandard();
+    platform::setResourceDirectoryOverride("");
+    platform::Device::current().setProfile(platform::DeviceProfile::IPad);
+    engine::Director::resetSharedDirector();
+  }
+  // Levels from a text of our own.
+  void loadWorld(const std::string& text) { DataManager::sharedManager().loadWorldText(text, "fixture.xml"); }
+  Terrain& build() {
+    terrain_.reset();  // the old hills take the pickup pool with them
+    world_ = std::make_unique<b2World>(b2Vec2(0, -9.8f));
+    terrain_ = Terrain::terrainWithWorld(world_.get(), &game_);
+    EXPECT_NE(terrain_, nullptr);
+    return *terrain_;
+  }
+
+  testsupport::TempDir dir_;
+  FakeGame game_;
+  std::unique_ptr<b2World> world_;
+  std::shared_ptr<Terrain> terrain_;
+};
+
+int forty(int) { return 40; }
+int thirty(int) { return 30; }
+float zigzag(int k) { return k % 2 ? 200.f : 100.f; }
+
+TEST_F(TerrainTest, TournamentCourseIsRandomAfterFourFlatPoints) {
+  game_.multiplayer = true;
+  Terrain& t = build();
+  ASSERT_EQ(t.nHillKeyPoints(), 100);
+  const float xs[4] = {-300, -100, 100, 300};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(t.getHillKeyPoint(i), PathPoint(xs[i], 157)) << i;
+  bool varied = false;
+  for (int i = 4; i < 100; ++i) {
+    EXPECT_EQ(t.getHillKeyPoint(i).x, 200.f * i - 300);
+    EXPECT_GE(t.getHillKeyPoint(i).y, 0);
+    EXPECT_LT(t.getHillKeyPoint(i).y, 400);
+    varied |= t.getHillKeyPoint(i).y != t.getHillKeyPoint(4).y;
+  }
+  EXPECT_TRUE(varied);
+  EXPECT_EQ(t.nBorderVertices(), 100 + 99 * 13);
+  // The level end: the sixth key point from the end, by either name.
+  EXPECT_EQ(t.continentStartIslandEndPos(), t.getHillKeyPoint(94));
+  EXPECT_EQ(t.continentFeverDivePos(), t.getHillKeyPoint(94));
+}
+
+TEST_F(TerrainTest, BorderEasesEachSpanWithACosineOnEveryDevice) {
+  struct Case {
+    platform::DeviceProfile profile;
+    int steps;  // per 300-point span of the level file
+    float sx, sy;
+  };
+  for (const Case& c : std::vector<Case>{{platform::DeviceProfile::IPhone, 20, 1, 1},
+                                         {platform::DeviceProfile::IPhoneRetina, 20, 1, 1},
+                                         {platform::DeviceProfile::IPad, 42, 2.13f, 2.4f}}) {
+    SCOPED_TRACE(static_cast<int>(c.profile));
+    TearDown();
+    setUpDevice(c.profile);
+    loadWorld(worldText(forty, zigzag));
+    Terrain& t = build();
+    ASSERT_EQ(t.nHillKeyPoints(), 40);
+    EXPECT_FLOAT_EQ(t.getHillKeyPoint(1).x, -200 * c.sx);
+    EXPECT_FLOAT_EQ(t.getHillKeyPoint(1).y, 200 * c.sy);
+    const auto& b = t.borderVertices();
+    ASSERT_EQ(t.nBorderVertices(), 40 + 39 * c.steps);
+    // Key point 0 twice, then the first span; every inner key point twice.
+    const engine::Vec2 k0(t.getHillKeyPoint(0).x, t.getHillKeyPoint(0).y);
+    const engine::Vec2 k1(t.getHillKeyPoint(1).x, t.getHillKeyPoint(1).y);
+    EXPECT_EQ(b[0], k0);
+    EXPECT_EQ(b[1], k0);
+    const size_t endOfSpan = 1 + static_cast<size_t>(c.steps);
+    EXPECT_NEAR(b[endOfSpan].x, k1.x, 1e-3);
+    EXPECT_NEAR(b[endOfSpan].y, k1.y, 1e-3);
+    EXPECT_EQ(b[endOfSpan + 1], k1);
+    // Samples of the ease: a quarter, half and three quarters along.
+    for (int j : {c.steps / 4, c.steps / 2, 3 * c.steps / 4}) {
+      const double frac = static_cast<double>(j) / c.steps;
+      const double y = (k0.y + k1.y) / 2 + (k0.y - k1.y) / 2 * std::cos(M_PI * frac);
+      EXPECT_NEAR(b[1 + static_cast<size_t>(j)].x, k0.x + (k1.x - k0.x) * frac, 1e-2);
+      EXPECT_NEAR(b[1 + static_cast<size_t>(j)].y, y, 1e-2);
+    }
+    EXPECT_EQ(b.back(), engine::Vec2(t.getHillKeyPoint(39).x, t.getHillKeyPoint(39).y));
+    EXPECT_EQ(t.continentStartIslandEndPos(), t.getHillKeyPoint(34));
+  }
+}
+
+TEST_F(TerrainTest, GroundLoopFollowsTheBorderWithoutRepeatsAndClosesBelow) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  const auto& loop = t.groundLoop();
+  // The border and its two closing points, less the repeats of key points 0..38.
+  ASSERT_EQ(loop.size(), static_cast<size_t>(t.nBorderVertices() + 2 - 39));
+  EXPECT_EQ(loop[loop.size() - 2], engine::Vec2(t.borderVertices().back().x / 32, -10));
+  EXPECT_EQ(loop.back(), engine::Vec2(-120, -10));
+  EXPECT_FLOAT_EQ(loop[1].x, t.borderVertices()[2].x / 32);
+
+  ASSERT_EQ(world_->GetBodyCount(), 1);
+  b2Body* ground = t.body();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->GetType(), b2_staticBody);
+  const b2Fixture* f = ground->GetFixtureList();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->GetType(), b2Shape::e_chain);
+  const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
+  EXPECT_EQ(chain->m_count, static_cast<int32>(loop.size()) + 1);  // Box2D repeats the first to close it
+  EXPECT_EQ(f->GetDensity(), 0);
+}
+
+// Height of the border at x (points), by linear interpolation.
+float borderHeightAt(const Terrain& t, float x) {
+  const auto& b = t.borderVertices();
+  for (size_t i = 1; i < b.size(); ++i)
+    if (b[i].x >= x && b[i].x > b[i - 1].x) {
+      const float f = (x - b[i - 1].x) / (b[i].x - b[i - 1].x);
+      return b[i - 1].y + (b[i].y - b[i - 1].y) * f;
+    }
+  return b.back().y;
+}
+
+TEST_F(TerrainTest, ABallDroppedOnTheRealGroundComesToRestOnTheHills) {
+  DataManager::sharedManager().loadWorldData(1);
+  for (bool tournament : {false, true}) {
+    SCOPED_TRACE(tournament ? "tournament course" : "world 1 level 1");
+    game_.multiplayer = tournament;
+    Terrain& t = build();
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(0, 400 / 32.f);
+    b2Body* ball = world_->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    ball->CreateFixture(&circle, 1.0f)->SetFriction(1.0f);
+    ball->SetAngularDamping(5);
+    ball->SetLinearDamping(2);
+    for (int i = 0; i < 240; ++i) world_->Step(1 / 60.f, 8, 3);
+    const b2Vec2 p = ball->GetPosition();
+    const float surface = borderHeightAt(t, p.x * 32) / 32;
+    EXPECT_GT(p.y, surface) << "fell through the hills";
+    EXPECT_NEAR(p.y - circle.m_radius, surface, 0.15f) << "not resting on the surface";
+    bool touching = false;
+    for (b2ContactEdge* e = ball->GetContactList(); e; e = e->next) touching |= e->contact->IsTouching();
+    EXPECT_TRUE(touching);
+  }
+}
+
+TEST_F(TerrainTest, ResetTerrainReplacesTheGroundAndStartsAnIsland) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  b2Body* before = t.body();
+  game_.level = 2;
+  t.resetTerrain();
+  EXPECT_EQ(world_->GetBodyCount(), 1);
+  EXPECT_NE(t.body(), nullptr);
+  bool oldStillThere = false;
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) oldStillThere |= b == before && b != t.body();
+  EXPECT_FALSE(oldStillThere);
+  EXPECT_EQ(t.level(), 2);
+  EXPECT_EQ(game_.islands, std::vector<int>{1});
+  EXPECT_EQ(t.islandCount(), 1);
+}
+
+// For each pickup, the border vertex it sits on (-1: none).
+std::vector<int> placedVertices(const Terrain& t) {
+  std::map<float, int> byX;
+  for (int i = 0; i < t.nBorderVertices(); ++i) byX.emplace(t.borderVertices()[static_cast<size_t>(i)].x, i);
+  std::vector<int> v;
+  for (auto& c : CoinManager::sharedCoinManager().coinArray()) {
+    auto it = byX.find(c->x());
+    v.push_back(c->coinType() != Coin::kNone && it != byX.end() ? it->second : -1);
+  }
+  return v;
+}
+
+TEST_F(TerrainTest, PickupsLieInGroupsAlongTheBorderWithTheirLift) {
+  DataManager::sharedManager().loadWorldData(1);  // long paths: every pickup fits
+  CoinManager::sharedCoinManager().setSpikesNum(8);
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    platform::Random::shared().seed(seed);
+    Terrain& t = build();
+    const auto v = placedVertices(t);
+    const auto& coins = CoinManager::sharedCoinManager().coinArray();
+    // Each group starts 10 + r pickup steps (r in 0..79) after the previous
+    // group's start; the first one 60 + 3r vertices in.
+    int previousStart = 60 - 3 * 10;
+    for (int g = 0; g < 10; ++g) {
+      const int first = v[static_cast<size_t>(10 * g)];
+      ASSERT_GE(first, 0) << "group " << g;
+      EXPECT_EQ((first - 60) % 3, 0);
+      EXPECT_GE(first, previousStart + 3 * 10);
+      EXPECT_LE(first, previousStart + 3 * (10 + 79));
+      for (int k = 0; k < 10; ++k) {
+        const size_t i = static_cast<size_t>(10 * g + k);
+        ASSERT_EQ(v[i], first + 3 * k);
+        const float lift = coins[i]->y() - t.borderVertices()[static_cast<size_t>(v[i])].y - 20;
+        if (coins[i]->coinType() == Coin::kDead) {
+          EXPECT_GE(lift, 50);
+          EXPECT_LE(lift, 189);
+        } else if (coins[i]->coinType() == Coin::kGold) {
+          EXPECT_TRUE(std::fabs(lift) < 1e-3 || std::fabs(lift - 250) < 1e-3) << lift;
+        } else {
+          EXPECT_NEAR(lift, 0, 1e-3);
+        }
+      }
+      previousStart = first;
+    }
+  }
+}
+
+TEST_F(TerrainTest, PickupsPastTheEndOfShortHillsStayUnplaced) {
+  loadWorld(worldText(thirty, zigzag));  // 610 border vertices: the last groups cannot fit
+  int unplaced = 0;
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    platform::Random::shared().seed(seed);
+    Terrain& t = build();
+    const auto v = placedVertices(t);
+    const auto& coins = CoinManager::sharedCoinManager().coinArray();
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (coins[i]->coinType() == Coin::kNone) {
+        ++unplaced;
+        EXPECT_GE(i, 10u) << "the first group always fits";
+      } else {
+        EXPECT_GE(v[i], 0) << "pickup " << i << " placed off the border";
+        EXPECT_LT(v[i], t.nBorderVertices());
+      }
+    }
+    // Nothing unplaced is drawn.
+    auto& dev = engine::renderDevice();
+    dev.resetCounters();
+    game_.heroNode = engine::Node::create();
+    t.setOffsetX(0);
+    const uint64_t before = dev.drawCalls();
+    t.draw(dev);
+    int shown = 0;
+    for (auto& c : coins) shown += c->coinType() != Coin::kNone && c->m_fFlag();
+    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(shown) + (t.nHillVertices() > 0 ? 1 : 0));
+  }
+  EXPECT_GT(unplaced, 0);
+}
+
+TEST_F(TerrainTest, CameraPlacesTheNodeAndBuildsTheVisibleStrip) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  t.setOffsetX(1000);
+  EXPECT_EQ(t.getPosition(), engine::Vec2(-940, 0));
+  // Key points stand every 300 from -500: left edge 940 → from key point 4 (700),
+  // right edge 1420 → to key point 7 (1600).
+  EXPECT_EQ(t.fromKeyPointI(), 4);
+  EXPECT_EQ(t.toKeyPointI(), 7);
+  EXPECT_EQ(t.nHillVertices(), 3 * 80);  // 20 steps of 4 vertices per span
+  const auto& v = t.hillVertices();
+  const auto& tc = t.hillTexCoords();
+  const float T = 512;
+  EXPECT_EQ(v[0], engine::Vec2(700, 100));  // key point 4: top of the first step
+  EXPECT_EQ(v[2], engine::Vec2(700, 100 - T));
+  EXPECT_EQ(tc[0], engine::Vec2(700 / T, 0));
+  EXPECT_EQ(tc[2], engine::Vec2(700 / T, 1));
+  EXPECT_FLOAT_EQ(v[1].x, 715);
+  EXPECT_FLOAT_EQ(v[3].y, v[1].y - T);
+
+  // Zoomed out to 0.5 the visible range is offset - 120 .. offset + 840.
+  t.setScale(0.5f);
+  t.setOffsetX(2000);
+  EXPECT_EQ(t.getPosition(), engine::Vec2(60 - 1000, 0));
+  EXPECT_LT(t.getHillKeyPoint(t.fromKeyPointI()).x, 2000 - 120);
+  EXPECT_GE(t.getHillKeyPoint(t.fromKeyPointI() + 1).x, 2000 - 120);
+  EXPECT_GE(t.getHillKeyPoint(t.toKeyPointI()).x, 2000 + 840);
+  EXPECT_LT(t.getHillKeyPoint(t.toKeyPointI() - 1).x, 2000 + 840);
+
+  // The same x again does nothing (the node stays where the old scale put it) ...
+  t.setScale(1);
+  t.setOffsetX(2000);
+  EXPECT_EQ(t.getPosition().x, 60 - 1000);
+  // ... until the hills are rebuilt.
+  t.resetTerrain();
+  t.setOffsetX(2000);
+  EXPECT_EQ(t.getPosition().x, 60 - 2000);
+  EXPECT_EQ(t.fromKeyPointI(), 8);  // 1900, the last key point left of 1940
+
+  // So far out that the spans need more than the strip holds.
+  t.setScale(0.02f);
+  t.setOffsetX(3000);
+  EXPECT_EQ(t.nHillVertices(), Terrain::kMaxHillVertices - 1);
+}
+
+TEST_F(TerrainTest, OnePointHillsAndMissingLevelsStayHarmless) {
+  // Hills of one point.
+  std::string s = "<world>";
+  for (int l = 1; l <= 20; ++l) s += "<Level number=\"" + std::to_string(l) + "\"><Hills><Hill y=\"5\"/></Hills></Level>";
+  loadWorld(s + "</world>");
+  Terrain& t = build();
+  EXPECT_EQ(t.nBorderVertices(), 1);
+  t.setOffsetX(100);
+  EXPECT_EQ(t.nHillVertices(), 0);
+  EXPECT_EQ(t.continentStartIslandEndPos(), t.getHillKeyPoint(0)) << "the last point when there are fewer than six";
+
+  // A level the reader does not have: no hills, no ground, and an end that is never reached.
+  game_.level = 25;
+  t.resetTerrain();
+  EXPECT_EQ(t.nHillKeyPoints(), 0);
+  EXPECT_EQ(world_->GetBodyCount(), 0);
+  EXPECT_TRUE(logged("level 25 gives no ground"));
+  EXPECT_GT(t.continentStartIslandEndPos().x, 1e30f);
+  for (auto& c : CoinManager::sharedCoinManager().coinArray()) EXPECT_EQ(c->coinType(), Coin::kNone);
+  t.setOffsetX(50);
+  t.draw(engine::renderDevice());
+}
+
+TEST_F(TerrainTest, PickupsAreShownWithin2048PointsOfTheHero) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  game_.heroNode = engine::Node::create();
+  game_.heroNode->setPosition(1000, 0);
+  auto& coins = CoinManager::sharedCoinManager().coinArray();
+  struct Case {
+    float x;
+    bool shown;
+  };
+  const std::vector<Case> cases{{3048, true}, {3048.5f, false}, {-1048, true}, {-1048.5f, false}, {1000, true}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    coins[i]->setCoinType(Coin::kGold);
+    coins[i]->setPulledPosition(cases[i].x, 0);
+  }
+  t.draw(engine::renderDevice());
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(coins[i]->m_fFlag(), cases[i].shown) << cases[i].x;
+}
+
+TEST_F(TerrainTest, HillColourByWorldAndPictureOfTheStoredWorld) {
+  struct Case {
+    int index;
+    engine::Color4F color;
+  };
+  for (const Case& c : std::vector<Case>{{0, {1, 1, 1, 1}},
+                                         {1, {238 / 255.f, 207 / 255.f, 161 / 255.f, 1}},
+                                         {2, {250 / 255.f, 250 / 255.f, 250 / 255.f, 1}},
+                                         {5, {1, 1, 1, 1}}}) {
+    Terrain::setTerrainColorIndex(c.index);
+    EXPECT_EQ(Terrain().generateColor(), c.color) << c.index;
+  }
+  // Out of the table: white, and said so.
+  Terrain::setTerrainColorIndex(-1);
+  EXPECT_EQ(Terrain().generateColor(), (engine::Color4F{1, 1, 1, 1}));
+  EXPECT_TRUE(logged("no hill colour for index -1"));
+
+  // A stored world outside 1..6 falls back to the world being played.
+  loadWorld(worldText(forty, zigzag));
+  Terrain::setTerrainColorIndex(3);
+  AppSettings::setStage(0);
+  platform::clearLog();
+  build();
+  EXPECT_TRUE(logged("using world 4's hill picture"));
+}
+
+}  // namespace
