@@ -15,6 +15,7 @@
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
 #include "platform/LocalNotifications.h"
+#include "services/LocalTournamentService.h"
 
 namespace {
 
@@ -227,7 +228,9 @@ TEST_F(MenusTitleTest, ButtonsThatReachTheServices) {
          return services::InterstitialAds::shared().isMoreAppsDisplayed();
        }},
       {"tournaments", {512, 153}, "multiplayerPressed",
-       [](auto& t) { return t.delegate->isTournamentServiceInitialized && t.callsOf("tournament", "showDashboard") == 1; }},
+       [](auto& t) {
+         return t.delegate->isTournamentServiceInitialized && t.callsOf("tournament", "showDashboard") == 1;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,6 +244,26 @@ TEST_F(MenusTitleTest, ButtonsThatReachTheServices) {
     EXPECT_EQ(shownName(), "TitleLayer");
     EXPECT_EQ(transition(), nullptr);
   }
+}
+
+TEST_F(MenusTitleTest, AFailingTournamentServiceIsReportedAndTheTitleStays) {
+  struct Failing : services::LocalTournamentService {
+    void showDashboard() override { throw std::runtime_error("dashboard unavailable"); }
+  };
+  services::TournamentService::setShared(std::make_shared<Failing>());
+  launch();
+  tap({512, 153});
+  tick();
+  bool reported = false;
+  for (const auto& c : services::ServiceRecorder::shared().calls("analytics")) {
+    if (c.call != "logError") continue;
+    reported = reported || (c.args.value("name", "") == "Error starting multiplayer" &&
+               c.args.value("message", "") == "Error starting multiplayer" &&
+               c.args.value("failure", "") == "dashboard unavailable");
+  }
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(shownName(), "TitleLayer");
+  EXPECT_FALSE(shownAs<TitleLayer>()->isLeaving());
 }
 
 }  // namespace

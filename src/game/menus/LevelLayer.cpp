@@ -181,10 +181,6 @@ void LevelLayer::stopTakingInput() {
 
 void LevelLayer::actionLevel(int level) {
   if (leaving_) return;
-  if (level < 1 || level > kLevels) {
-    platform::logError("level selection: no level " + std::to_string(level));
-    return;
-  }
   stopTakingInput();
   const bool firstGameDone = AppSettings::isEnterGame();
   nLevelIdx = level;

@@ -240,7 +240,8 @@ void StageLayer::touchesEnded(const std::vector<engine::Touch*>& touches) {
   if (touch.getTapCount() > 1) return;
   // The preview's spot, in the view's own coordinates (origin top-left).
   const engine::Vec2 p = touch.getLocationInView();
-  const engine::Rect r = MenuScreen::isPad() ? engine::Rect{{330, 128}, {403, 420}} : engine::Rect{{155, 60}, {168, 175}};
+  const engine::Rect r =
+      MenuScreen::isPad() ? engine::Rect{{330, 128}, {403, 420}} : engine::Rect{{155, 60}, {168, 175}};
   const bool inside = p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y &&
                       p.y < r.origin.y + r.size.height;
   if (!inside) return;
