@@ -1,21 +1,13 @@
 #include "services/Analytics.h"
 
 #include "services/LocalAnalytics.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<Analytics>& slot() {
-  static std::shared_ptr<Analytics> s;
-  return s;
-}
-}  // namespace
 
-Analytics& Analytics::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalAnalytics>();
-  return *s;
-}
+using Slot = ServiceSlot<Analytics, LocalAnalytics>;
 
-void Analytics::setShared(std::shared_ptr<Analytics> service) { slot() = std::move(service); }
+Analytics& Analytics::shared() { return Slot::get(); }
+void Analytics::setShared(std::shared_ptr<Analytics> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

@@ -1,21 +1,13 @@
 #include "services/BannerAds.h"
 
 #include "services/LocalBannerAds.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<BannerAds>& slot() {
-  static std::shared_ptr<BannerAds> s;
-  return s;
-}
-}  // namespace
 
-BannerAds& BannerAds::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalBannerAds>();
-  return *s;
-}
+using Slot = ServiceSlot<BannerAds, LocalBannerAds>;
 
-void BannerAds::setShared(std::shared_ptr<BannerAds> service) { slot() = std::move(service); }
+BannerAds& BannerAds::shared() { return Slot::get(); }
+void BannerAds::setShared(std::shared_ptr<BannerAds> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

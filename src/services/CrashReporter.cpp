@@ -1,21 +1,13 @@
 #include "services/CrashReporter.h"
 
 #include "services/LocalCrashReporter.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<CrashReporter>& slot() {
-  static std::shared_ptr<CrashReporter> s;
-  return s;
-}
-}  // namespace
 
-CrashReporter& CrashReporter::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalCrashReporter>();
-  return *s;
-}
+using Slot = ServiceSlot<CrashReporter, LocalCrashReporter>;
 
-void CrashReporter::setShared(std::shared_ptr<CrashReporter> service) { slot() = std::move(service); }
+CrashReporter& CrashReporter::shared() { return Slot::get(); }
+void CrashReporter::setShared(std::shared_ptr<CrashReporter> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

@@ -1,21 +1,13 @@
 #include "services/GameCenter.h"
 
 #include "services/LocalGameCenter.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<GameCenter>& slot() {
-  static std::shared_ptr<GameCenter> s;
-  return s;
-}
-}  // namespace
 
-GameCenter& GameCenter::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalGameCenter>();
-  return *s;
-}
+using Slot = ServiceSlot<GameCenter, LocalGameCenter>;
 
-void GameCenter::setShared(std::shared_ptr<GameCenter> service) { slot() = std::move(service); }
+GameCenter& GameCenter::shared() { return Slot::get(); }
+void GameCenter::setShared(std::shared_ptr<GameCenter> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

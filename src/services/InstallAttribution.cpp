@@ -1,21 +1,13 @@
 #include "services/InstallAttribution.h"
 
 #include "services/LocalInstallAttribution.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<InstallAttribution>& slot() {
-  static std::shared_ptr<InstallAttribution> s;
-  return s;
-}
-}  // namespace
 
-InstallAttribution& InstallAttribution::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalInstallAttribution>();
-  return *s;
-}
+using Slot = ServiceSlot<InstallAttribution, LocalInstallAttribution>;
 
-void InstallAttribution::setShared(std::shared_ptr<InstallAttribution> service) { slot() = std::move(service); }
+InstallAttribution& InstallAttribution::shared() { return Slot::get(); }
+void InstallAttribution::setShared(std::shared_ptr<InstallAttribution> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

@@ -1,21 +1,13 @@
 #include "services/InterstitialAds.h"
 
 #include "services/LocalInterstitialAds.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<InterstitialAds>& slot() {
-  static std::shared_ptr<InterstitialAds> s;
-  return s;
-}
-}  // namespace
 
-InterstitialAds& InterstitialAds::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalInterstitialAds>();
-  return *s;
-}
+using Slot = ServiceSlot<InterstitialAds, LocalInterstitialAds>;
 
-void InterstitialAds::setShared(std::shared_ptr<InterstitialAds> service) { slot() = std::move(service); }
+InterstitialAds& InterstitialAds::shared() { return Slot::get(); }
+void InterstitialAds::setShared(std::shared_ptr<InterstitialAds> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

@@ -1,21 +1,13 @@
 #include "services/Rewards.h"
 
 #include "services/LocalRewards.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<Rewards>& slot() {
-  static std::shared_ptr<Rewards> s;
-  return s;
-}
-}  // namespace
 
-Rewards& Rewards::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalRewards>();
-  return *s;
-}
+using Slot = ServiceSlot<Rewards, LocalRewards>;
 
-void Rewards::setShared(std::shared_ptr<Rewards> service) { slot() = std::move(service); }
+Rewards& Rewards::shared() { return Slot::get(); }
+void Rewards::setShared(std::shared_ptr<Rewards> service) { Slot::set(std::move(service)); }
 
 }  // namespace services

@@ -1,21 +1,13 @@
 #include "services/TournamentService.h"
 
 #include "services/LocalTournamentService.h"
+#include "services/ServiceSlot.h"
 
 namespace services {
-namespace {
-std::shared_ptr<TournamentService>& slot() {
-  static std::shared_ptr<TournamentService> s;
-  return s;
-}
-}  // namespace
 
-TournamentService& TournamentService::shared() {
-  auto& s = slot();
-  if (!s) s = std::make_shared<LocalTournamentService>();
-  return *s;
-}
+using Slot = ServiceSlot<TournamentService, LocalTournamentService>;
 
-void TournamentService::setShared(std::shared_ptr<TournamentService> service) { slot() = std::move(service); }
+TournamentService& TournamentService::shared() { return Slot::get(); }
+void TournamentService::setShared(std::shared_ptr<TournamentService> service) { Slot::set(std::move(service)); }
 
 }  // namespace services
