@@ -16,7 +16,9 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Script.h"
+#include "play/GameLayer.h"
 #include "shell/AppDelegate.h"
+#include "shell/FirstScene.h"
 
 std::string sceneReport() {
   nlohmann::json out;
@@ -72,6 +74,21 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
 
   AppDelegate::Options options;
   options.offscreen = o.offscreen;
+  if (o.playWorld && o.playLevel) {
+    // --play W L: straight into that level, for development and measurement.
+    const int world = *o.playWorld, level = *o.playLevel;
+    options.firstScene = [world, level]() -> engine::NodePtr {
+      GameLayer::setStageAndLevel(world, level);
+      auto layer = GameLayer::node();
+      if (!layer) {
+        platform::logError("--play: world " + std::to_string(world) + " level " + std::to_string(level) +
+                           " could not be built; starting at the title");
+        return makeFirstScene();
+      }
+      layer->setMGameType(world);
+      return layer;
+    };
+  }
   ReportingDelegate delegate(options, o.report);
   auto run = platform::RunOptions::fromCommandLine(o, script);
   return platform::Application::shared().run(delegate, platform::LaunchOptions::fromCommandLine(o), run);

@@ -1,0 +1,359 @@
+// The play scene's class operations, touch, report and statistics, and the
+// ways a run stops and starts again: pause, game over, level end, retry,
+// next level and the end of a tournament.
+#include "play/GameLayer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ActionProgressTimer.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/TransitionScene.h"
+#include "kit/AppSettings.h"
+#include "kit/SoundManager.h"
+#include "menus/PlaySceneFactory.h"
+#include "menus/StageLayer.h"
+#include "menus/TitleLayer.h"
+#include "platform/AlertView.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "play/CoinManager.h"
+#include "play/GameCompleteLayer.h"
+#include "play/GameOverLayer.h"
+#include "play/PauseLayer.h"
+#include "services/Analytics.h"
+#include "shell/AppDelegate.h"
+
+namespace {
+
+int g_stage = 1;  // the world being played
+int g_level = 1;  // the level being played
+
+constexpr float kFadeSeconds = 0.3f;
+constexpr int kWorldCompletedAlertTag = 100;
+constexpr int kPauseOverlayTag = 0x9a5e;
+
+const char* const szStageNameForGameLayer[6] = {"Snow Everywhere", "Desert Wind",   "The Big City",
+                                                "Martian Quimbles", "Magical Park", "Under the sea"};
+
+// The menus reach play through this seam; the program links this file.
+const bool g_registered = [] {
+  GameLayer::registerPlayScene();
+  return true;
+}();
+
+void saveWallet(int coins) { AppSettings::setMyQC(coins); }
+
+}  // namespace
+
+// --- class operations ---
+
+void GameLayer::registerPlayScene() {
+  PlaySceneFactory::setFactory([](int world, int level, int gameType, bool multiplayer) -> engine::NodePtr {
+    setStageAndLevel(world, level);
+    auto layer = node();
+    if (!layer) return nullptr;
+    layer->setMGameType(gameType);
+    if (multiplayer) layer->setIsMultiplayer(true);
+    return layer;
+  });
+}
+
+void GameLayer::setStageAndLevel(int stage, int level) {
+  g_stage = stage;
+  g_level = level;
+}
+
+int GameLayer::stage() { return g_stage; }
+int GameLayer::level() { return g_level; }
+
+std::shared_ptr<GameLayer> GameLayer::node() {
+  (void)g_registered;
+  auto layer = std::make_shared<GameLayer>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+std::shared_ptr<engine::Scene> GameLayer::scene() {
+  auto scene = engine::Scene::create();
+  if (auto layer = node()) scene->addChild(layer);
+  return scene;
+}
+
+int GameLayer::getCurrentTime() { return static_cast<int>(platform::Clock::shared().wallSeconds()); }
+
+// --- scene ---
+
+void GameLayer::onEnter() {
+  engine::Layer::onEnter();
+  if (mProgressBar) mProgressBar->runAction(engine::ProgressTo::create(1.0f, 100));
+}
+
+void GameLayer::onExit() {
+  unscheduleUpdate();
+  platform::NotificationCenter::defaultCenter().removeObserver(this, kTournamentEndedNotification);
+  engine::TouchDispatcher::sharedDispatcher().removeDelegate(this);
+  engine::Layer::onExit();
+}
+
+void GameLayer::registerWithTouchDispatcher() {
+  engine::TouchDispatcher::sharedDispatcher().addTargetedDelegate(this, 0, true);
+}
+
+bool GameLayer::touchBegan(engine::Touch&) {
+  if (!_hero->feverMode()) tapDown = true;
+  _hero->setTapDown(true);
+  return true;
+}
+
+void GameLayer::touchEnded(engine::Touch&) {
+  tapDown = false;
+  _hero->setTapDown(false);
+}
+
+void GameLayer::touchCancelled(engine::Touch& touch) { touchEnded(touch); }
+
+void GameLayer::releaseTouch() {
+  tapDown = false;
+  if (_hero) _hero->clearTapDown();
+}
+
+void GameLayer::setHelpTouch(bool show) {
+  if (m_bHaveEnterGame) return;
+  if (AppSettings::isEnterGame()) {
+    m_bHaveEnterGame = true;
+    _sprTouchMe->setVisible(false);
+    return;
+  }
+  _helpTouch = show;
+  _sprTouchMe->setVisible(show);
+}
+
+bool GameLayer::isInMultiplayer() const {
+  const AppDelegate* app = AppDelegate::sharedAppDelegate();
+  return app && app->isInMultiplayer;
+}
+
+// --- report ---
+
+GameLayer::RunState GameLayer::runState() const {
+  if (runEnded_) return endedAs_;
+  if (m_bPaused) return RunState::Paused;
+  return _hero && _hero->awake() ? RunState::Playing : RunState::Waiting;
+}
+
+const char* GameLayer::runStateName(RunState state) {
+  switch (state) {
+    case RunState::Waiting: return "waiting";
+    case RunState::Playing: return "playing";
+    case RunState::Paused: return "paused";
+    case RunState::Complete: return "complete";
+    case RunState::GameOver: return "gameover";
+  }
+  return "waiting";
+}
+
+void GameLayer::report(nlohmann::json& out) const {
+  engine::Layer::report(out);
+  // The run as the menus asked for it (what the stand-in of this scene reported).
+  out["world"] = g_stage;
+  out["level"] = g_level;
+  out["gameType"] = mGameType;
+  out["multiplayer"] = isMultiplayer;
+  const engine::Vec2 p = _hero ? _hero->getPosition() : engine::Vec2{};
+  out["play"] = {
+      {"world", g_stage},
+      {"level", g_level},
+      {"heroX", p.x},
+      {"heroY", p.y},
+      {"score", mScore},
+      {"coins", _coinsTakenInLevel},
+      {"chaserDistance", p.x - chaserPos},
+      {"state", runStateName(runState())},
+  };
+}
+
+// --- statistics ---
+
+void GameLayer::StartNewIsland(int index) {
+  statistics_.StartNewIsland(index);
+  if (_hero) _hero->resetForIsland();
+  _useRocketCountInIsland = 0;
+  mScoreInIsland = 0;
+}
+
+void GameLayer::setFlyCloudCount(int n) { statistics_.setFlyCloudCount(n); }
+void GameLayer::setEattedSpeedCoinCount(int n) { statistics_.setEattedSpeedCoinCount(n); }
+void GameLayer::setEattedTimeCoinCount(int n) { statistics_.setEattedTimeCoinCount(n); }
+void GameLayer::setEattedScore2xCoinCount(int n) { statistics_.setEattedScore2xCoinCount(n); }
+void GameLayer::setEattedMagnetCoinCount(int n) { statistics_.setEattedMagnetCoinCount(n); }
+void GameLayer::setEattedGoldCoinCount(int n) { statistics_.setEattedGoldCoinCount(n); }
+void GameLayer::setEattedBigCoinCount(int n) { statistics_.setEattedBigCoinCount(n); }
+void GameLayer::setPerfectSlideCount(int n) { statistics_.setPerfectSlideCount(n); }
+void GameLayer::setFrenzyStateCount(int n) { statistics_.setFrenzyStateCount(n); }
+void GameLayer::setUsedRocketCount(int n) { statistics_.setUsedRocketCount(n); }
+void GameLayer::setScore(int n) { statistics_.setScore(n); }
+
+// --- pause ---
+
+void GameLayer::actionPause() {
+  saveWallet(_goldCoinCount);
+  if (isInMultiplayer()) return;  // a tournament run cannot be paused
+  if (m_bPaused) return;
+  m_bPaused = true;
+  // Stopped even in the first second of play, so a pause never counts as
+  // play time; the resume starts it again.
+  stopPlayTimer();
+  auto overlay = PauseLayer::initWithObjective(_objectiveDesc);
+  overlay->setTarget([this](PauseLayer* o) { actionResume(o->resetGame()); });
+  overlay->setTag(kPauseOverlayTag);
+  addChild(overlay);
+}
+
+void GameLayer::actionResume(bool resetGame) {
+  if (resetGame) {
+    _coinsTakenInLevel = 0;
+    setLevelObjective();
+    previousPosition = 0;
+    currentLevel = 0;
+    chaserPos = kChaserStart;
+    chaserSpeed = initChaserSpeed;
+    stopPlayTimer();
+    releaseTouch();
+    runEnded_ = false;
+    m_bNewGame = true;
+  } else if (_hero->awake() && !runEnded_) {
+    startPlayTimer();
+  }
+  m_bPaused = false;
+}
+
+// --- the ends of a run ---
+
+void GameLayer::actionGameOver() {
+  if (runEnded_) return;
+  runEnded_ = true;
+  endedAs_ = RunState::GameOver;
+  releaseTouch();
+  saveWallet(_goldCoinCount);
+  services::Analytics::shared().logEvent("GameOver");
+  setIsTouchEnabled(false);
+  m_bPaused = true;
+  stopPlayTimer();
+  auto overlay = GameOverLayer::node();
+  overlay->setSuccessed(objectiveComplete);
+  overlay->setIsMultiplayer(isMultiplayer);
+  overlay->setTarget([this](GameOverLayer* o) { actionResumeForOverDialog(o->nextLevel()); });
+  changePlayerDone(0);
+  overlay->setRankingValue(_timeForRanking, _coinForRanking, g_level, g_stage);
+  overlay->setPlayingTime(playingTime);
+  drawScore();
+  overlay->setScore(mScore);
+  addChild(overlay, 2);
+  if (_qcFont) _qcFont->setString(std::to_string(AppSettings::getMyQC()));
+}
+
+void GameLayer::actionMissionSuccess() {
+  if (runEnded_) return;
+  runEnded_ = true;
+  endedAs_ = RunState::Complete;
+  releaseTouch();
+  m_bPaused = true;
+  stopPlayTimer();
+  SoundManager::sharedSoundManager().playEffect("Level_Clear.mp3", false);
+  showMissionSuccess();
+  scheduleOnce("afterMissionSuccess", [this](float) { afterMissionSuccess(); }, 0.3f);
+}
+
+void GameLayer::afterMissionSuccess() {
+  objectiveComplete = true;
+  actionGameCompleted();
+  _hero->sleep();
+}
+
+void GameLayer::actionGameCompleted() {
+  saveWallet(_goldCoinCount);
+  m_bPaused = true;
+  stopPlayTimer();
+  auto overlay = GameCompleteLayer::node();
+  overlay->setSuccessed(objectiveComplete);
+  overlay->setTarget([this](GameCompleteLayer* o) { actionResumeForOverDialog(o->nextLevel()); });
+  changePlayerDone(0);
+  overlay->setRankingValue(_timeForRanking, _coinForRanking, g_level, g_stage);
+  overlay->setPlayingTime(playingTime);
+  overlay->setGold(_coinsTakenInLevel);
+  drawScore();
+  overlay->setScore(mScore);
+  // The overlay grades the run and stores the stars itself.
+  addChild(overlay, 2);
+  if (_qcFont) _qcFont->setString(std::to_string(AppSettings::getMyQC()));
+  services::Analytics::shared().logEvent("World " + std::to_string(g_stage) + " Level " + std::to_string(g_level) +
+                                         " Finished");
+  if (g_level == 20) {
+    const int w = g_stage >= 1 && g_stage <= 6 ? g_stage : 1;
+    auto alert = platform::AlertView::create("Congratulations!",
+                                             std::string(szStageNameForGameLayer[w - 1]) + " world completed!", "",
+                                             {"Ok"});
+    alert->tag = kWorldCompletedAlertTag;
+    std::weak_ptr<engine::Node> self = weak_from_this();
+    alert->setDelegate([this](platform::AlertView& a, int index) { alertViewClicked(a.tag, index); },
+                       std::static_pointer_cast<const void>(self.lock()));
+    alert->show();
+  }
+}
+
+void GameLayer::alertViewClicked(int tag, int) {
+  if (tag != kWorldCompletedAlertTag) return;
+  StageLayer::getCurStage();
+  auto next = StageLayer::node();
+  engine::TextureCache::sharedTextureCache().removeUnusedTextures();
+  engine::SpriteFrameCache::sharedSpriteFrameCache().removeUnusedSpriteFrames();
+  engine::Director::sharedDirector().replaceScene(engine::TransitionFade::create(kFadeSeconds, next));
+}
+
+void GameLayer::changePlayerDone(int) {
+  AppDelegate* app = AppDelegate::sharedAppDelegate();
+  if (!app) return;
+  app->submitScore(mScore);
+  static const std::pair<int, const char*> kAchievements[] = {{30000, "qv2.achievement.30000points"},
+                                                              {60000, "qv2.achievement.60000points"},
+                                                              {100000, "qv2.achievement.100000points"},
+                                                              {200000, "qv2.achievement.200000points"}};
+  for (const auto& [threshold, id] : kAchievements) {
+    if (mScore < threshold) break;
+    app->submitAchievement(id, 100.0);
+  }
+}
+
+void GameLayer::actionResumeForOverDialog(bool nextLevel) {
+  if (nextLevel) {
+    ++g_level;
+    CoinManager::releaseCoinManager();
+    _touchFont->setVisible(true);
+    _objectiveFont->setVisible(true);
+  }
+  setIsTouchEnabled(true);
+  setLevelObjective();
+  _coinsTakenInLevel = 0;
+  currentLevel = 0;
+  previousPosition = 0;
+  chaserPos = kChaserStart;
+  chaserSpeed = initChaserSpeed;
+  releaseTouch();
+  runEnded_ = false;
+  m_bNewGame = true;
+  m_bPaused = false;
+}
+
+void GameLayer::tournamentEnded() {
+  platform::logInfo("TournamentEnded");
+  saveWallet(_goldCoinCount);
+  SoundManager::sharedSoundManager().stopBackgroundMusic();
+  engine::Director::sharedDirector().replaceScene(engine::TransitionFade::create(kFadeSeconds, TitleLayer::node()));
+}

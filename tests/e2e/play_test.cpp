@@ -1,0 +1,75 @@
+// A level played by the whole program from the command line: the same seed
+// and script give the same run, and the report shows where it stands.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("quimble-play-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // One run in a data folder of its own; answers the report's "play" part.
+  nlohmann::json run(const std::string& name, const std::string& args) {
+    fs::create_directories(dir / name);
+    const std::string report = (dir / name / "r.json").string();
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
+                            std::string(QUIMBLE_BINARY) + " --data-dir " + (dir / name / "data").string() + " " +
+                            args + " --report " + report + " >" + (dir / name / "log.txt").string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+    std::ifstream in(report);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("play")) return {};
+    EXPECT_EQ(j.value("scene", ""), "GameLayer");
+    return j["play"];
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PlayProgramTest, SameSeedAndScriptGiveTheSameRun) {
+  // Wake the quimble, then a few long dives and releases.
+  std::ofstream(dir / "script.txt") << "wait 10\ntap 500 400\nwait 40\n"
+                                       "down 500 400\nwait 50\nup\nwait 60\n"
+                                       "down 500 400\nwait 45\nup\nwait 70\n"
+                                       "down 500 400\nwait 55\nup\nwait 40\n";
+  const std::string args = "--play 1 1 --offscreen --frames 700 --seed 42 --script " + (dir / "script.txt").string();
+  const auto a = run("a", args);
+  const auto b = run("b", args);
+  ASSERT_FALSE(a.is_null());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.value("world", 0), 1);
+  EXPECT_EQ(a.value("level", 0), 1);
+  EXPECT_EQ(a.value("state", ""), "playing");
+  EXPECT_GT(a.value("heroX", 0.0), 2000.0);
+  EXPECT_GT(a.value("score", 0), 2000);
+  EXPECT_GT(a.value("chaserDistance", 0.0), 0.0);
+}
+
+TEST_F(PlayProgramTest, WithoutATouchTheRunWaits) {
+  const auto p = run("idle", "--play 2 5 --offscreen --frames 120 --seed 1");
+  ASSERT_FALSE(p.is_null());
+  EXPECT_EQ(p.value("world", 0), 2);
+  EXPECT_EQ(p.value("level", 0), 5);
+  EXPECT_EQ(p.value("state", ""), "waiting");
+  EXPECT_EQ(p.value("score", -1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The play scene's set-up and frame loop: HUD by device, the first touch,
+// the clock's score and chaser, the camera, the level end's open level.
+#include "game_layer_fixture.h"
+
+#include <filesystem>
+#include <set>
+
+#include "engine/LabelTTF.h"
+#include "engine/MenuItem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "kit/GrowButton.h"
+#include "menus/PlaySceneFactory.h"
+#include "play/Sky.h"
+
+namespace {
+
+class GameLayerLoopTest : public GameLayerFixture {
+ protected:
+  // Puts the awake quimble at (x, y) points, still but for the velocity floor.
+  void placeHero(float x, float y) {
+    b2Body* b = layer->heroPtr()->body();
+    b->SetTransform(b2Vec2(x / 32, y / 32), 0);
+    b->SetLinearVelocity(b2Vec2(0, 0));
+  }
+  static std::string picture(const engine::Sprite* s) {
+    if (!s || !s->getTexture()) return "";
+    return std::filesystem::path(s->getTexture()->getSource()).filename().string();
+  }
+  // The picture files of the layer's own HUD: its direct sprites, the
+  // buttons' images and the life bar (the sky and hills draw their own).
+  static std::set<std::string> hudPictures(const GameLayer& g) {
+    std::set<std::string> files;
+    std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
+      if (dynamic_cast<const engine::LabelTTF*>(&n)) return;
+      if (auto* s = dynamic_cast<const engine::Sprite*>(&n)) files.insert(picture(s));
+      if (auto* item = dynamic_cast<const engine::MenuItemSprite*>(&n)) {
+        files.insert(picture(dynamic_cast<const engine::Sprite*>(item->getNormalImage().get())));
+        files.insert(picture(dynamic_cast<const engine::Sprite*>(item->getSelectedImage().get())));
+      }
+      if (auto* bar = dynamic_cast<const engine::ProgressTimer*>(&n)) files.insert(picture(bar->getSprite().get()));
+      for (const auto& c : n.getChildren()) walk(*c);
+    };
+    for (const auto& c : g.getChildren())
+      if (c.get() != g.sky().get() && c.get() != g.terrain().get()) walk(*c);
+    files.erase("");
+    return files;
+  }
+};
+
+TEST_F(GameLayerLoopTest, HudTakesTheDevicesPicturesPlacesAndFontSize) {
+  struct Case {
+    platform::DeviceProfile device;
+    std::set<std::string> pictures;
+    engine::Vec2 score, prompt, wallet, bar;
+    float font;
+  };
+  const Case cases[] = {
+      {platform::DeviceProfile::IPhone,
+       {"help_touchme.png", "btnPause_on.png", "btnPause_off.png", "btnMissile.png", "life_bar.png", "life_bar1.png",
+        "Evil.png", "smallCoin.png"},
+       {280, 280}, {240, 160}, {60, 301}, {131, 21}, 17.5f},
+      {platform::DeviceProfile::IPad,
+       {"help_touchme-hd.png", "btnPause_on-iPad.png", "btnPause_off-iPad.png", "btnMissile-hd.png", "life_bar-hd.png",
+        "life_bar1-hd.png", "Evil-hd.png", "smallCoin-iPad.png"},
+       {600, 680}, {512, 384}, {127, 723}, {279, 50}, 40},
+  };
+  for (const Case& c : cases) {
+    platform::Device::current().setProfile(c.device);
+    engine::Director::resetSharedDirector();
+    DataManager::releaseDataManager();
+    GameLayer& g = play(1, 1);
+    EXPECT_EQ(hudPictures(g), c.pictures);
+    EXPECT_FALSE(g.sprTouchMe()->getVisible());
+    EXPECT_EQ(g.progressBar()->getType(), engine::ProgressTimerType::HorizontalBarLR);
+    EXPECT_EQ(g.scoreFont()->getString(), "SCORE:0");
+    EXPECT_EQ(g.scoreFont()->getPosition(), c.score);
+    EXPECT_EQ(g.scoreFont()->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(g.touchFont()->getString(), "TAP SCREEN TO START!");
+    EXPECT_EQ(g.touchFont()->getPosition(), c.prompt);
+    EXPECT_EQ(g.qcFont()->getPosition(), c.wallet);
+    EXPECT_EQ(g.qcFont()->getAnchorPoint(), engine::Vec2(0, 1));
+    EXPECT_EQ(g.progressBar()->getPosition(), c.bar);
+    EXPECT_EQ(g.objectiveFont()->getParent(), nullptr) << "made but never shown";
+    for (const auto* label : {g.scoreFont(), g.touchFont(), g.qcFont(), g.qvTxt()})
+      EXPECT_FLOAT_EQ(label->getFontSizeInPixels() / director().getContentScaleFactor(), c.font);
+    tick(61);
+    EXPECT_FLOAT_EQ(g.progressBar()->getPercentage(), 100) << "the bar fills over the first second";
+    layer.reset();
+  }
+}
+
+TEST_F(GameLayerLoopTest, SpeedUpgradeLowersTheChasersRiseBelowZero) {
+  // World 1 level 1 rises 3 per stretch; each speed level takes 0.6 off.
+  for (auto [speed, rise] : {std::pair{0, 3.0f}, {6, -0.6f}}) {
+    AppSettings::setSpeedLevel(speed);
+    DataManager::releaseDataManager();
+    engine::Director::resetSharedDirector();
+    GameLayer& g = play(1, 1);
+    EXPECT_NEAR(g.getChaserSpeedIncrease(), rise, 1e-5);
+    EXPECT_FLOAT_EQ(g.getChaserSpeed(), 140);
+    tap();
+    tick();
+    EXPECT_EQ(g.getCurrentStretch(), 1);
+    EXPECT_NEAR(g.getChaserSpeed(), 140 + rise, 1e-4) << "the first tick enters stretch 1";
+    layer.reset();
+  }
+}
+
+TEST_F(GameLayerLoopTest, TheWakingTouchNeverDivesANewOneDoes) {
+  GameLayer& g = play();
+  press();
+  tick();
+  EXPECT_TRUE(g.heroPtr()->awake());
+  EXPECT_FALSE(g.touchFont()->getVisible());
+  EXPECT_TRUE(g.isPlayTimerRunning());
+  tick(90);
+  EXPECT_FALSE(g.isTapDown()) << "held on, the waking touch stays spent";
+  release();
+  press();
+  EXPECT_TRUE(g.isTapDown());
+  EXPECT_TRUE(g.heroPtr()->tapDown());
+  const float vyBefore = g.heroPtr()->body()->GetLinearVelocity().y;
+  placeHero(g.heroPtr()->getPosition().x, 3000);
+  g.heroPtr()->body()->SetLinearVelocity(b2Vec2(6, vyBefore));
+  tick();
+  // Gravity alone gives -9.8/60; the dive's force adds to it.
+  EXPECT_LT(g.heroPtr()->body()->GetLinearVelocity().y, vyBefore - 9.8f / 60 - 0.1f);
+  release();
+  EXPECT_FALSE(g.heroPtr()->tapDown());
+  EXPECT_EQ(g.getPlayingTime(), 1);
+}
+
+TEST_F(GameLayerLoopTest, ScoreFollowsDistanceDoublePointsAndGoesDownBackwards) {
+  GameLayer& g = play();
+  tap();
+  tick();
+  for (bool doubled : {false, true}) {
+    SCOPED_TRACE(doubled ? "double points" : "plain");
+    g.heroPtr()->setEatedScore2x(doubled);
+    placeHero(5000, 4000);  // high above the pickups
+    tick();
+    const int before = g.getMScore();
+    const float x0 = g.heroPtr()->getPosition().x;
+    tick();
+    const int d = static_cast<int>(g.heroPtr()->getPosition().x - static_cast<float>(static_cast<int>(x0)));
+    ASSERT_GT(d, 2);
+    EXPECT_EQ(g.getMScore() - before, doubled ? static_cast<int>(d * 1.2) : d);
+  }
+  g.heroPtr()->setEatedScore2x(false);
+  const int before = g.getMScore();
+  placeHero(4000, 4000);
+  tick();
+  EXPECT_LT(g.getMScore(), before - 900) << "moving back lowers the score";
+}
+
+TEST_F(GameLayerLoopTest, EveryChangeOfStretchSpeedsTheChaserAndItIsHeldWithin2000) {
+  GameLayer& g = play();
+  tap();
+  tick();
+  const float rise = g.getChaserSpeedIncrease();
+  float speed = g.getChaserSpeed();
+  for (float x : {1490.0f, 1520.0f, 1490.0f}) {
+    placeHero(x, 3000);
+    tick();
+    if (g.getCurrentStretch() != (x < 1500 ? 1 : 2)) ADD_FAILURE() << "stretch at " << x;
+  }
+  EXPECT_NEAR(g.getChaserSpeed(), speed + 2 * rise, 1e-4) << "forward and back across 1500 both count";
+
+  g.setChaserPos(g.heroPtr()->getPosition().x - 5000);
+  tick();
+  const float x = g.heroPtr()->getPosition().x;
+  EXPECT_FLOAT_EQ(g.getChaserPos(), x - 2000);
+  EXPECT_FLOAT_EQ(g.progressBar()->getPercentage(), 100) << "the bar used the larger gap";
+  g.setChaserPos(x - 500);
+  tick();
+  EXPECT_NEAR(g.progressBar()->getPercentage(), 50, 2);
+}
+
+TEST_F(GameLayerLoopTest, ScoreLabelIsRewrittenEveryThirdTick) {
+  GameLayer& g = play();
+  tap();
+  tick();
+  // The label is drawn before the clock runs, with the score as it stood.
+  for (int i = 0; i < 30; ++i) {
+    const int frames = g.getTotalFrames(), score = g.getMScore(), shown = g.getDisplayedScore();
+    tick();
+    ASSERT_NE(g.getMScore(), score);
+    EXPECT_EQ(g.getDisplayedScore(), frames % 3 == 0 ? score : shown) << "tick " << frames;
+    EXPECT_EQ(g.scoreFont()->getString(), "SCORE:" + std::to_string(g.getDisplayedScore()));
+  }
+}
+
+TEST_F(GameLayerLoopTest, CameraZoomsOutAboveTheBaseHeight) {
+  platform::Device::current().setProfile(platform::DeviceProfile::IPhone);
+  engine::Director::resetSharedDirector();
+  GameLayer& g = play();
+  tap();
+  tick();
+  EXPECT_FLOAT_EQ(g.terrain()->getScale(), 1);
+  placeHero(3000, 512);
+  tick();
+  EXPECT_NEAR(g.terrain()->getScale(), 0.5f, 1e-3);
+  EXPECT_NEAR(g.sky()->scale(), 0.625f, 1e-3);
+  EXPECT_NEAR(g.terrain()->offsetX(), g.heroPtr()->getPosition().x, 1e-3);
+  EXPECT_NEAR(g.sky()->offsetX(), g.terrain()->offsetX() * 0.2f, 1e-3);
+}
+
+TEST_F(GameLayerLoopTest, LevelEndOpensTheNextLevelOnlyFromTheHighestOpen) {
+  struct Case {
+    int level, storedOpen, expectedOpen;
+  };
+  for (const Case c : {Case{3, 3, 4}, Case{3, 5, 5}}) {
+    AppSettings::setLevelForStage(1, c.storedOpen);
+    DataManager::releaseDataManager();
+    engine::Director::resetSharedDirector();
+    GameLayer& g = play(1, c.level);
+    tap();
+    tick();
+    placeHero(g.terrain()->continentStartIslandEndPos().x + 5, 3000);
+    tick();
+    EXPECT_EQ(g.runState(), GameLayer::RunState::Complete);
+    EXPECT_EQ(AppSettings::getLevelForStage(1), c.expectedOpen);
+    layer.reset();
+  }
+}
+
+TEST_F(GameLayerLoopTest, TouchHintFollowsTheListenerUntilTheFirstGameIsPlayed) {
+  GameLayer& g = play();
+  g.setHelpTouch(true);
+  EXPECT_TRUE(g.sprTouchMe()->getVisible());
+  g.setHelpTouch(false);
+  EXPECT_FALSE(g.sprTouchMe()->getVisible());
+
+  AppSettings::setEnterGame();
+  g.setHelpTouch(true);
+  EXPECT_FALSE(g.sprTouchMe()->getVisible()) << "once a first game is played the hint never shows";
+  g.setHelpTouch(true);
+  EXPECT_FALSE(g.sprTouchMe()->getVisible());
+}
+
+TEST_F(GameLayerLoopTest, PassingX7000MarksTheFirstGame) {
+  GameLayer& g = play();
+  tap();
+  placeHero(6900, 3000);
+  tick();
+  EXPECT_FALSE(AppSettings::isEnterGame());
+  placeHero(7100, 3000);
+  tick();
+  EXPECT_TRUE(AppSettings::isEnterGame());
+}
+
+TEST_F(GameLayerLoopTest, MenusMakeThePlaySceneThroughTheFactory) {
+  auto scene = PlaySceneFactory::makePlayScene(2, 4, 0, true);
+  auto* g = dynamic_cast<GameLayer*>(scene.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(GameLayer::stage(), 2);
+  EXPECT_EQ(GameLayer::level(), 4);
+  EXPECT_EQ(g->getMGameType(), 0);
+  EXPECT_TRUE(g->getIsMultiplayer());
+  EXPECT_EQ(g->terrain()->level(), 4);
+}
+
+}  // namespace

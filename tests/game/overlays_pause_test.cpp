@@ -1,0 +1,90 @@
+#include <string>
+
+#include "engine/LabelTTF.h"
+#include "overlays_fixture.h"
+#include "play/PauseLayer.h"
+#include "services/ServiceRecorder.h"
+
+namespace {
+
+class PauseOverlayTest : public OverlaysFixture {};
+
+TEST_F(PauseOverlayTest, ResumeAndRestartHandBackTheirChoiceAndLeave) {
+  struct Case {
+    const char* name;
+    GrowButton* PauseLayer::*button;
+    bool resetGame;
+  };
+  const Case cases[] = {{"resume", &PauseLayer::btnResume, false}, {"restart", &PauseLayer::btnRestart, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto overlay = PauseLayer::initWithObjective("");
+    int calls = 0;
+    bool handed = !c.resetGame;
+    PauseLayer* seen = nullptr;
+    overlay->setTarget([&](PauseLayer* o) {
+      ++calls;
+      seen = o;
+      handed = o->resetGame();
+    });
+    addOverlay(overlay);
+    EXPECT_NE(root().pauseScreenAdView(), nullptr);
+
+    press((*overlay).*c.button);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, overlay.get());
+    EXPECT_EQ(handed, c.resetGame);
+    EXPECT_EQ(overlay->getParent(), nullptr);
+    EXPECT_FALSE(overlay->isRunning());
+    EXPECT_EQ(root().pauseScreenAdView(), nullptr);
+  }
+}
+
+TEST_F(PauseOverlayTest, ButtonThatFreesItsOverlayIsSafe) {
+  // Nothing but the play layer holds the overlay, and the play layer drops
+  // it itself from the callback, as a restart may.
+  int calls = 0;
+  GrowButton* restart = nullptr;
+  {
+    auto overlay = PauseLayer::initWithObjective("");
+    overlay->setTarget([&](PauseLayer* o) {
+      ++calls;
+      host->removeChild(o, true);
+    });
+    restart = addOverlay(overlay)->btnRestart;
+  }
+  press(restart);
+  tick(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(host->getChildren().empty());
+}
+
+TEST_F(PauseOverlayTest, ObjectiveTextIsNeverShown) {
+  auto overlay = PauseLayer::initWithObjective("Collect 50 coins");
+  addOverlay(overlay);
+  for (const auto& child : overlay->getChildren()) {
+    auto* label = dynamic_cast<engine::LabelTTF*>(child.get());
+    if (label) EXPECT_EQ(label->getString().find("Collect"), std::string::npos);
+  }
+}
+
+TEST_F(PauseOverlayTest, LevelMenuLeavesForLevelSelectionWithAForfeit) {
+  // Outside a tournament too.
+  auto overlay = PauseLayer::initWithObjective("");
+  bool called = false;
+  overlay->setTarget([&](PauseLayer*) { called = true; });
+  addOverlay(overlay);
+
+  press(overlay->btnLevelMenu);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(callsOf("tournament", "reportForfeit"), 1);
+  EXPECT_EQ(overlay->getParent(), nullptr);
+  EXPECT_EQ(root().pauseScreenAdView(), nullptr);
+  tick();
+  ASSERT_NE(transition(), nullptr);
+  EXPECT_NE(shownAs<LevelLayer>(), nullptr);
+  settle();
+  EXPECT_EQ(shownName(), "LevelLayer");
+}
+
+}  // namespace
