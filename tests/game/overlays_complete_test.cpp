@@ -133,9 +133,8 @@ TEST_F(GameCompleteOverlayTest, LevelMenuAndStoreLeaveTheRun) {
     int forfeits;
     const char* screen;
   };
-  // The store screen is still to come: its button leads to the first scene.
   const Case cases[] = {{"level menu", &GameCompleteLayer::btnLevelMenu, 1, "LevelLayer"},
-                        {"store", &GameCompleteLayer::btnStore, 0, "TitleLayer"}};
+                        {"store", &GameCompleteLayer::btnStore, 0, "StoreLayer"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     services::ServiceRecorder::shared().clear();

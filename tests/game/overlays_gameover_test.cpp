@@ -188,7 +188,7 @@ TEST_F(GameOverOverlayTest, StoreLeavesTheRunWithoutAForfeit) {
   EXPECT_EQ(callsOf("tournament", "reportForfeit"), 0);
   EXPECT_FALSE(delegate->isInMultiplayer);
   settle();
-  EXPECT_EQ(shownName(), "TitleLayer");  // the store screen is still to come
+  EXPECT_EQ(shownName(), "StoreLayer");
 }
 
 TEST_F(GameOverOverlayTest, ShareAndGameCenterReachTheApplication) {

@@ -15,6 +15,7 @@
 #include "menus/MenuScreen.h"
 #include "menus/PlaySceneFactory.h"
 #include "menus/StageLayer.h"
+#include "menus/StoreLayer.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
@@ -214,6 +215,9 @@ void LevelLayer::actionBack(engine::MenuItem*) {
 
 void LevelLayer::actionStore(engine::MenuItem*) {
   if (leaving_) return;
-  // The store screen is not part of this build yet.
-  platform::logInfo("level selection: the store is not available yet");
+  stopTakingInput();
+  services::Analytics::shared().logEvent("storePressed");
+  auto next = StoreLayer::node();
+  MenuScreen::purgeUnusedCaches();
+  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
 }

@@ -37,7 +37,7 @@ class StoreSubAvatarLayer : public engine::Layer {
   enum Code { kCodeCharacter = 1, kCodeFlag = 2, kCodeGlasses = 3, kCodeHat = 4, kCodeSuit = 5 };
   static constexpr int kNameAlertTag = 500;
   // Longest name kept, in characters; longer input is cut.
-  static constexpr int kMaxNameLength = 24;
+  static constexpr int kMaxNameLength = 16;
 
   // alloc + init: builds the whole tab.
   static std::shared_ptr<StoreSubAvatarLayer> node();
@@ -163,8 +163,15 @@ class StoreSubAvatarLayer : public engine::Layer {
 
  private:
   void init();
-  // Open category (flags tested character, flag, glasses, hat, suit) and its item on show.
+  // The open category: the last flag set, in the order character, flag, glasses, hat, suit.
   int openCategory() const;
   int& itemOnShow(int category);
+  engine::Sprite*& piece(int category);
+  void openCategoryAction(int category);
+  // Removes the category's piece and makes it again for the item on show.
   void rebuildPiece(int category);
+  void placePiece(int category);
+  void makeNameAlert();
+  void showShortOfCoinsAlert();
+  static void setShown(engine::Node* node, bool shown);
 };

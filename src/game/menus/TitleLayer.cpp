@@ -21,6 +21,7 @@
 #include "menus/MenuScreen.h"
 #include "menus/PlaySceneFactory.h"
 #include "menus/StageLayer.h"
+#include "menus/StoreLayer.h"
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
@@ -187,8 +188,15 @@ void TitleLayer::actionMission(engine::MenuItem*) {
 
 void TitleLayer::actionStore(engine::MenuItem*) {
   if (leaving_) return;
-  // The store screen is not part of this build yet.
-  platform::logInfo("title: the store is not available yet");
+  leaving_ = true;
+  hideRewardsButton();
+  logEvent("storePressed");
+  auto next = StoreLayer::node();
+  removeSceneCache();
+  // The store's close comes back here.
+  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->fFromTitleLayer = true;
+  MenuScreen::purgeUnusedCaches();
+  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
 }
 
 void TitleLayer::actionHelp(engine::MenuItem*) {

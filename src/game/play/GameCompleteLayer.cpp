@@ -7,6 +7,7 @@
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
 #include "menus/LevelLayer.h"
+#include "menus/StoreLayer.h"
 #include "platform/Log.h"
 #include "play/StarRanking.h"
 #include "services/Analytics.h"
@@ -154,10 +155,7 @@ void GameCompleteLayer::actionGameCenter(engine::MenuItem*) {
   if (AppDelegate* a = app()) a->showLeaderboard();
 }
 
-void GameCompleteLayer::actionStore(engine::MenuItem*) {
-  // The store screen is not part of this build yet: the first scene stands in.
-  leavePlayTo(makeFirstScene(), false);
-}
+void GameCompleteLayer::actionStore(engine::MenuItem*) { leavePlayTo(StoreLayer::node(), false); }
 
 void GameCompleteLayer::actionEmail(engine::MenuItem*) {
   // The application offers no e-mail of the score.

@@ -3,6 +3,7 @@
 // hills, the quimble and the HUD. It takes the touches (a held finger dives),
 // runs the frame loop (input, physics, camera, score, the chaser) and the
 // ends of a run; retry and next level reset it in place.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,10 @@
 #include "play/RunStatistics.h"
 #include "play/Terrain.h"
 
-class b2World;
+class GrowButton;
 class Objective;
 class Sky;
-class GrowButton;
+class b2World;
 
 namespace engine {
 class LabelTTF;

@@ -124,7 +124,7 @@ void GameLayer::updateClock(float dt) {
   }
 
   // The first end of a run found in a tick wins; the later tests only update the bar.
-  if (!isEndless && static_cast<float>(_terrain->continentStartIslandEndPos().x) < x) {
+  if (!isEndless && !runEnded_ && _terrain->continentStartIslandEndPos().x < x) {
     actionMissionSuccess();
     if (levelIsHighestOpen()) AppSettings::setLevelForStage(stage(), level() + 1);
     _hero->sleep();

@@ -8,6 +8,7 @@
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
 #include "menus/LevelLayer.h"
+#include "menus/StoreLayer.h"
 #include "platform/AlertView.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -178,10 +179,7 @@ void GameOverLayer::actionGameCenter(engine::MenuItem*) {
   if (AppDelegate* a = app()) a->showLeaderboard();
 }
 
-void GameOverLayer::actionStore(engine::MenuItem*) {
-  // The store screen is not part of this build yet: the first scene stands in.
-  leavePlayTo(makeFirstScene(), false);
-}
+void GameOverLayer::actionStore(engine::MenuItem*) { leavePlayTo(StoreLayer::node(), false); }
 
 void GameOverLayer::actionEmail(engine::MenuItem*) {
   // The application offers no e-mail of the score.

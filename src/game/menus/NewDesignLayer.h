@@ -1,0 +1,45 @@
+#pragma once
+// The store invitation: a full-screen pop-up over the game-over overlay that
+// invites the player to design the quimble in the store. Yes stores
+// "NewState" (no later game over shows it) and opens the store; close only
+// goes back to the overlay, and the invitation comes again next time.
+#include <memory>
+#include <string>
+
+#include "engine/Layer.h"
+
+namespace engine {
+class MenuItem;
+class Sprite;
+}  // namespace engine
+class GrowButton;
+
+class NewDesignLayer : public engine::Layer {
+ public:
+  // alloc + init: builds the pop-up.
+  static std::shared_ptr<NewDesignLayer> node();
+  // Lets the game-over overlay show this invitation.
+  static void registerWithGameOver();
+
+  NewDesignLayer();
+  std::string className() const override { return "NewDesignLayer"; }
+  void report(nlohmann::json& out) const override;
+
+  // Accept: stores the answer and opens the store.
+  void actionYes(engine::MenuItem* sender);
+  // Close: back to the game-over overlay; nothing is stored.
+  void actionBack(engine::MenuItem* sender);
+
+  bool isLeaving() const { return leaving_; }
+
+  // Children of the layer (the node tree owns them).
+  engine::Sprite* bgSprite = nullptr;
+  engine::Sprite* overSprite = nullptr;
+  GrowButton* btnYes = nullptr;
+  GrowButton* btnClose = nullptr;
+
+ private:
+  void init();
+
+  bool leaving_ = false;
+};
