@@ -332,6 +332,12 @@ void GameLayer::changePlayerDone(int) {
 }
 
 void GameLayer::actionResumeForOverDialog(bool nextLevel) {
+  if (nextLevel && g_level >= 20) {
+    // A world has twenty levels: past the last one the road leads to world
+    // selection, as the world-completed alert does.
+    alertViewClicked(kWorldCompletedAlertTag, 0);
+    return;
+  }
   if (nextLevel) {
     ++g_level;
     CoinManager::releaseCoinManager();
