@@ -58,7 +58,8 @@ void StoreSubAvatarLayer::init() {
 void StoreSubAvatarLayer::report(nlohmann::json& out) const {
   const int open = openCategory();
   out["category"] = open;
-  out["item"] = const_cast<StoreSubAvatarLayer*>(this)->itemOnShow(open);
+  const int items[kCategoryCount] = {currentPlayer, currentHatItem, currentGlassItem, currentFlagItem, currentSuitItem};
+  out["item"] = items[open];
   out["price"] = labelUnlockByGold ? labelUnlockByGold->getString() : std::string();
   auto shown = [](const engine::Node* n) { return n && n->getVisible(); };
   out["worn"] = shown(sprTxtPlayer);

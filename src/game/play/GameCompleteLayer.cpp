@@ -13,7 +13,6 @@
 #include "services/Analytics.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
-#include "shell/FirstScene.h"
 #include "shell/RootViewController.h"
 
 namespace {

@@ -1,0 +1,40 @@
+#include "kit/BackgroundManager.h"
+
+#include <memory>
+
+#include "engine/RenderDevice.h"
+#include "engine/Sprite.h"
+#include "kit/ResourceManager.h"
+
+namespace {
+std::unique_ptr<BackgroundManager> g_backgroundManager;
+}
+
+BackgroundManager& BackgroundManager::sharedBackgroundManager() {
+  if (!g_backgroundManager) g_backgroundManager = std::make_unique<BackgroundManager>();
+  return *g_backgroundManager;
+}
+
+void BackgroundManager::releaseBackgroundManager() { g_backgroundManager.reset(); }
+
+BackgroundManager::BackgroundManager() : resManager(&ResourceManager::sharedResourceManager()) {}
+
+void BackgroundManager::draw() {
+  auto title = resManager->getTextureWithName("title");
+  title->setPosition(240, 160);
+  title->visit(engine::renderDevice());
+  drawMaskColor();
+}
+
+void BackgroundManager::drawMaskColor() {
+  auto& device = engine::renderDevice();
+  static const float vertices[] = {0, 0, 512, 0, 0, 512, 512, 512};
+  static const float colors[] = {0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f};
+  device.setBlendEnabled(true);
+  device.bindTexture(0);
+  device.setBlendFunc(engine::kBlendAlpha);
+  engine::VertexArrays arrays;
+  arrays.positions = vertices;
+  arrays.colorsF = colors;
+  device.drawArrays(engine::Primitive::TriangleStrip, arrays, 0, 4);
+}

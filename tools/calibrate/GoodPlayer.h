@@ -1,0 +1,22 @@
+#pragma once
+// Dives where the ground falls away under or just ahead of the quimble and
+// lets go where it climbs, so every slope down adds speed and every crest
+// throws the quimble forward.
+#include "Player.h"
+
+class GameLayer;
+class Terrain;
+
+class GoodPlayer : public Player {
+ public:
+  const char* name() const override { return "good"; }
+  bool hold(const GameLayer& game, int tick) override;
+
+  // A live spike lies on the quimble's path over the next moment when it
+  // dives (or not) until `switchTick` and does the other after.
+  static bool spikeOnPath(const GameLayer& game, bool diving, int switchTick);
+  static constexpr float kLookSeconds = 1.4f;
+  static constexpr float kFastestFall = -40;  // metres per second: the game's floor on the fall
+  // The ground's height at `x` (points), from the hills' border.
+  static float groundAt(const Terrain& terrain, float x);
+};

@@ -1,0 +1,179 @@
+#include "LevelRun.h"
+
+#include <box2d/box2d.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "Player.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/TouchDispatcher.h"
+#include "kit/AppSettings.h"
+#include "kit/SoundManager.h"
+#include "platform/AlertCenter.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/LocalNotifications.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/RunLoop.h"
+#include "platform/SecureStore.h"
+#include "platform/UserDefaults.h"
+#include "play/CoinManager.h"
+#include "play/DataManager.h"
+#include "play/GameLayer.h"
+#include "play/Hero.h"
+#include "play/Terrain.h"
+#include "services/ServiceRegistry.h"
+
+namespace {
+
+// Everything a run leaves behind goes with it: the next run starts as a
+// first launch would, with its own data folder and settings.
+class FreshWorld {
+ public:
+  FreshWorld(const std::string& resources, platform::DeviceProfile profile, unsigned long long seed) {
+    char templ[] = "/tmp/quimble-calibrate-XXXXXX";
+    const char* made = mkdtemp(templ);
+    dataDir_ = made ? made : "";
+    platform::setDataDirectory(dataDir_);
+    platform::setResourceDirectoryOverride(resources);
+    platform::UserDefaults::resetStandard(dataDir_ + "/userdefaults.sqlite");
+    platform::SecureStore::resetShared(platform::SecureStore::Backend::Memory);
+    clock = std::make_shared<platform::ManualClock>();
+    platform::Clock::setShared(clock);
+    platform::Application::shared().resetForTest();
+    platform::RunLoop::shared().reset();
+    platform::MainQueue::clear();
+    platform::AlertCenter::shared().reset();
+    platform::LocalNotifications::shared().reload();
+    services::ServiceRegistry::resetAll();
+    SoundManager::releaseSoundManager();
+    engine::AudioEngine::resetShared();
+    engine::Director::resetSharedDirector();
+    platform::Device::current().setProfile(profile);
+    platform::Random::shared().seed(seed);
+    platform::NotificationCenter::defaultCenter().removeAllObservers();
+    CoinManager::releaseCoinManager();
+    DataManager::releaseDataManager();
+    AppSettings::defineUserDefaults();
+  }
+
+  ~FreshWorld() {
+    engine::Director::resetSharedDirector();
+    CoinManager::releaseCoinManager();
+    DataManager::releaseDataManager();
+    platform::Application::shared().resetForTest();
+    platform::RunLoop::shared().reset();
+    platform::MainQueue::clear();
+    platform::AlertCenter::shared().reset();
+    SoundManager::releaseSoundManager();
+    platform::UserDefaults::resetStandard(dataDir_ + "/userdefaults.sqlite");
+    platform::Clock::setShared(nullptr);
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  std::shared_ptr<platform::ManualClock> clock;
+
+ private:
+  std::string dataDir_;
+};
+
+// The director's tick with both clocks moved by the same 1/60 s.
+void tick(platform::ManualClock& clock) {
+  clock.advance(std::chrono::duration<double>(engine::kTickSeconds));
+  engine::Director::sharedDirector().tick();
+}
+
+class Finger {
+ public:
+  void set(bool down) {
+    if (down == down_) return;
+    auto& touches = engine::Director::sharedDirector().getTouchDispatcher();
+    if (down) {
+      ++id_;
+      touches.handleTouchesBegan({{id_, 512, 300, 1}});
+    } else {
+      touches.handleTouchesEnded({{id_, 512, 300, 1}});
+    }
+    down_ = down;
+  }
+
+ private:
+  bool down_ = false;
+  int id_ = 1;
+};
+
+}  // namespace
+
+LevelRun::LevelRun(std::string resources, platform::DeviceProfile profile, unsigned long long seed)
+    : resources_(std::move(resources)), profile_(profile), seed_(seed) {}
+
+RunResult LevelRun::play(int world, int level, Player& player, int maxTicks) {
+  RunResult r;
+  FreshWorld fresh(resources_, profile_, seed_);
+  {
+    GameLayer::setStageAndLevel(world, level);
+    std::shared_ptr<GameLayer> game = GameLayer::node();
+    if (!game) {
+      platform::logError("calibrate: world " + std::to_string(world) + " level " + std::to_string(level) +
+                         " could not be built");
+      return r;
+    }
+    auto& director = engine::Director::sharedDirector();
+    director.runWithScene(game);
+    director.applyPendingSceneChanges();
+    r.built = true;
+    r.chaserSpeed = static_cast<int>(game->getInitChaserSpeed());
+    r.chaserRise = static_cast<int>(game->getChaserSpeedIncrease());
+    r.timeTarget = game->timeForRanking();
+    r.coinTarget = game->coinForRanking();
+    r.courseX = game->terrain()->continentStartIslandEndPos().x;
+
+    for (int i = 0; i < 10; ++i) tick(*fresh.clock);
+    Finger finger;
+    finger.set(true);  // the waking touch
+    tick(*fresh.clock);
+    finger.set(false);
+
+    r.startX = game->heroPtr()->getPosition().x;
+    r.closestChaser = game->heroPtr()->getPosition().x - game->getChaserPos();
+    for (; r.ticks < maxTicks; ++r.ticks) {
+      const auto state = game->runState();
+      if (state == GameLayer::RunState::Complete || state == GameLayer::RunState::GameOver) break;
+      const bool h = player.hold(*game, r.ticks);
+      finger.set(h);
+      if (getenv("TRACE")) { auto q = game->heroPtr()->getPosition(); auto vv = game->heroPtr()->body()->GetLinearVelocity();
+        std::vector<std::pair<float,float>> sp; for (auto& c : CoinManager::sharedCoinManager().coinArray()) if (c->coinType()==Coin::kDead && std::abs(c->x()-q.x)<300) sp.emplace_back(c->x()-q.x, c->y()-q.y);
+        fprintf(stderr, "t%d x%.0f y%.0f vx%.1f vy%.1f fly%d hold%d", r.ticks, q.x, q.y, vv.x, vv.y, game->heroPtr()->flying(), h); for (auto& s2: sp) fprintf(stderr, " [%.0f,%.0f]", s2.first, s2.second); fprintf(stderr,"\n"); }
+      tick(*fresh.clock);
+      const float x = game->heroPtr()->getPosition().x;
+      r.closestChaser = std::min(r.closestChaser, x - game->getChaserPos());
+      if (const b2Body* body = game->heroPtr()->body())
+        r.topSpeed = std::max(r.topSpeed, body->GetLinearVelocity().x * Terrain::kPointsPerMeter);
+    }
+    finger.set(false);
+    r.finished = game->runState() == GameLayer::RunState::Complete;
+    r.spiked = game->runState() == GameLayer::RunState::GameOver && game->heroPtr()->forceSleep();
+    r.caught = game->runState() == GameLayer::RunState::GameOver && !r.spiked;
+    r.endX = game->heroPtr()->getPosition().x;
+    r.playSeconds = game->getPlayingTime();
+    r.coins = game->coinsTakenInLevel();
+    if (r.finished) {
+      // The level-complete overlay grades and stores the run a moment later.
+      for (int i = 0; i < 30; ++i) tick(*fresh.clock);
+      r.grade = AppSettings::getRankingForLevel(level, world);
+    }
+    game.reset();
+    engine::Director::resetSharedDirector();
+  }
+  return r;
+}
