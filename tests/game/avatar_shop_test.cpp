@@ -80,7 +80,7 @@ TEST_F(AvatarShopTest, BuyingTakesTheExactPriceOrShowsTheShortOfCoinsAlert) {
     int item;
   };
   const Case kinds[] = {
-      {"BoughtCharacter-2", Tab::kCharacter, 2}, {"BoughtHat-4", Tab::kHat, 4},
+      {"BoughtCharacter-2", Tab::kCharacter, 2}, {"BoughtFlag-4", Tab::kHat, 4},
       {"BoughtGlasses-1", Tab::kGlasses, 1},     {"BoughtFlag-31", Tab::kFlag, 31},
       {"BoughtSuit-2", Tab::kSuit, 2},
   };

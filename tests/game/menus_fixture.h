@@ -37,6 +37,7 @@ class MenusFixture : public GameFixture {
     StageLayer::resetForTest();
     LevelLayer::setStage(0);
     HelpLayer::setStage(0, 0);
+    savedPlayFactory_ = PlaySceneFactory::factory();
     PlaySceneFactory::setFactory(nullptr);
     engine::TextureCache::purgeSharedTextureCache();
     engine::SpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -51,6 +52,7 @@ class MenusFixture : public GameFixture {
     delegate.reset();
     Ratenudge::resetForTest();
     platform::Device::current().setProfile(platform::DeviceProfile::IPad);
+    PlaySceneFactory::setFactory(savedPlayFactory_);  // later tests get the real play scene back
     GameFixture::TearDown();
   }
 
@@ -135,4 +137,7 @@ class MenusFixture : public GameFixture {
   }
 
   std::unique_ptr<AppDelegate> delegate;
+
+ private:
+  PlaySceneFactory::Factory savedPlayFactory_;
 };

@@ -3,19 +3,21 @@
 #include "menus/PlayPlaceholderLayer.h"
 
 namespace {
-PlaySceneFactory::Factory& factory() {
+PlaySceneFactory::Factory& slot() {
   static PlaySceneFactory::Factory f;
   return f;
 }
 }  // namespace
 
-void PlaySceneFactory::setFactory(Factory f) { factory() = std::move(f); }
+PlaySceneFactory::Factory PlaySceneFactory::factory() { return slot(); }
 
-bool PlaySceneFactory::hasFactory() { return static_cast<bool>(factory()); }
+void PlaySceneFactory::setFactory(Factory f) { slot() = std::move(f); }
+
+bool PlaySceneFactory::hasFactory() { return static_cast<bool>(slot()); }
 
 engine::NodePtr PlaySceneFactory::makePlayScene(int world, int level, int gameType, bool multiplayer) {
-  if (factory()) {
-    if (auto scene = factory()(world, level, gameType, multiplayer)) return scene;
+  if (slot()) {
+    if (auto scene = slot()(world, level, gameType, multiplayer)) return scene;
   }
   return PlayPlaceholderLayer::node(world, level, gameType, multiplayer);
 }

@@ -16,6 +16,8 @@ class PlaySceneFactory {
   // An empty factory brings the placeholder back.
   static void setFactory(Factory factory);
   static bool hasFactory();
+  // The factory set now (empty: the placeholder), so a test can put it back.
+  static Factory factory();
   // The play layer for that run.
   static engine::NodePtr makePlayScene(int world, int level, int gameType, bool multiplayer);
 };
