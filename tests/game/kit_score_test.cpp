@@ -117,6 +117,36 @@ TEST_F(ScoreTest, UnreadableFileIsSetAsideAndMadeAgain) {
   EXPECT_EQ(contents.substr(0, junk.size()), junk);
 }
 
+TEST_F(ScoreTest, FirstUseCopiesTheShippedDatabaseAndLeavesTheResourceAlone) {
+  // A resource folder of its own, holding a database with one score.
+  const std::string resources = dataDir + "/resources";
+  std::filesystem::create_directories(resources);
+  sqlite3* shipped = nullptr;
+  ASSERT_EQ(sqlite3_open((resources + "/score.SQLite").c_str(), &shipped), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(shipped,
+                         "create table tbl_speedscore (name text, score integer, add_date text);"
+                         "create table tbl_quickscore (name text, score integer, add_date text);"
+                         "create table tbl_timescore (name text, score integer, add_date text);"
+                         "insert into tbl_quickscore values ('shipped', 77, '');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(shipped);
+  platform::setResourceDirectoryOverride(resources);
+
+  auto& scores = ScoreManager::sharedScoreManager();
+  EXPECT_TRUE(scores.database().dynamic());
+  EXPECT_EQ(scores.database().path(), dbPath());
+  EXPECT_EQ(scores.topScoreValue(), 77);
+  scores.submitQuickScore("mine", 90);
+  ScoreManager::releaseScoreManager();
+
+  auto resource = SQLDatabase::initWithFile("score.SQLite");
+  ASSERT_TRUE(resource->dbh());
+  EXPECT_EQ(resource->lookupCountWhere("1", "tbl_quickscore"), 1) << "writes went to the copy only";
+  EXPECT_FALSE(resource->runDynamicSQL("delete from tbl_quickscore", "tbl_quickscore")) << "read-only";
+  platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
+}
+
 // Conversions of the wrapper on a small table of its own.
 class SQLDatabaseTest : public ScoreTest {
  protected:

@@ -71,6 +71,11 @@ TEST_F(MenusNavigationTest, EachPressLeadsToItsScreen) {
   const Step steps[] = {
       {"title play", [](auto&) {}, tapAt(512, 378), false, "StageLayer", 0.3f, true},
       {"title help", [](auto&) {}, tapAt(964, 46), false, "HelpLayer", 0.3f, true},
+      {"title options (no button calls it)", [](auto&) {},
+       [](auto& t) {
+         if (auto* title = dynamic_cast<TitleLayer*>(t.shown())) title->actionOptions(nullptr);
+       },
+       false, "OptionLayer", 0.3f, true},
       {"title tournament start", [](auto&) {},
        [](auto&) { platform::NotificationCenter::defaultCenter().postNotification("START_TOURNAMENT", int64_t{300}); },
        false, "GameLayer", 0.1f, false},

@@ -21,6 +21,7 @@
 #include "menus/MenuScreen.h"
 #include "menus/PlaySceneFactory.h"
 #include "menus/StageLayer.h"
+#include "menus/OptionLayer.h"
 #include "menus/StoreLayer.h"
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
@@ -213,8 +214,11 @@ void TitleLayer::actionHelp(engine::MenuItem*) {
 
 void TitleLayer::actionOptions(engine::MenuItem*) {
   if (leaving_) return;
-  // No button opens the options screen, and it is not part of this build yet.
-  platform::logInfo("title: the options screen is not available yet");
+  leaving_ = true;
+  auto next = OptionLayer::node();
+  removeSceneCache();
+  MenuScreen::purgeUnusedCaches();
+  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
 }
 
 void TitleLayer::receiveTournamentStartedNotification(const platform::Notification&) { startTournamentRun(); }
