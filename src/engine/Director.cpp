@@ -1,11 +1,13 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/LabelTTF.h"
 #include "engine/RenderDevice.h"
 #include "engine/TransitionScene.h"
 #include "platform/Device.h"
@@ -196,7 +198,10 @@ int Director::mainLoop(double elapsedSeconds, RenderDevice* device) {
     if (!isAnimating()) break;
   }
   if (accumulator_ >= kTickSeconds) accumulator_ = 0;  // a stall: drop what is left over
-  if (device && isAnimating()) drawScene(*device);
+  if (device && isAnimating()) {
+    if (displayFPS_) updateFPSDisplay(elapsedSeconds);
+    drawScene(*device);
+  }
   return n;
 }
 
@@ -207,6 +212,28 @@ void Director::drawScene(RenderDevice& device) {
   const auto overlays = overlays_;
   for (auto& o : overlays) o->visit(device);
   if (NodePtr n = notificationNode_) n->visit(device);
+  if (displayFPS_) {
+    if (!fpsLabel_) {
+      auto label = LabelTTF::create(fpsText_, "Arial", 16);
+      label->setAnchorPoint({0, 0});
+      label->setPosition(4, 4);
+      fpsLabel_ = label;
+    }
+    static_cast<LabelTTF&>(*fpsLabel_).setString(fpsText_);
+    fpsLabel_->visit(device);
+  }
+}
+
+void Director::updateFPSDisplay(double dt) {
+  ++fpsFrames_;
+  fpsAccum_ += dt;
+  if (fpsAccum_ <= 0.1) return;
+  double rate = fpsFrames_ / fpsAccum_;
+  fpsFrames_ = 0;
+  fpsAccum_ = 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f   %.1f", rate, getAvailableMegaBytes());
+  fpsText_ = text;
 }
 
 // --- overlays ---
@@ -336,7 +363,7 @@ double Director::getAvailableBytes() {
     fields >> kb;
     return kb * 1024.0;
   }
-  return 0;
+  return 2147483647.0;
 }
 
 double Director::getAvailableKiloBytes() { return getAvailableBytes() / 1024.0; }

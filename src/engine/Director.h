@@ -141,10 +141,16 @@ class Director {
   void setProjection(Projection p) { projection_ = p; }
   Projection getProjection() const { return projection_; }
 
-  // Free memory of the machine (MemAvailable), for the frame-rate display.
+  // Free memory of the machine (MemAvailable), for the frame-rate display;
+  // 2147483647 when it cannot be read.
   static double getAvailableBytes();
   static double getAvailableKiloBytes();
   static double getAvailableMegaBytes();
+
+  // The frame-rate display (drawn only while it is on): counts one frame of
+  // `dt` seconds; past 0.1 s the text becomes "<fps>   <free MB>".
+  void updateFPSDisplay(double dt);
+  const std::string& fpsDisplayText() const { return fpsText_; }
 
   // The director's part of the program's report.
   void report(nlohmann::json& out) const;
@@ -190,6 +196,10 @@ class Director {
   DeviceOrientation orientation_ = DeviceOrientation::Portrait;
   double animationInterval_ = 1.0 / 60;
   bool displayFPS_ = false;
+  int fpsFrames_ = 0;
+  double fpsAccum_ = 0;
+  std::string fpsText_;
+  NodePtr fpsLabel_;
   bool depthTest_ = true;
   Projection projection_ = Projection::ThreeD;
 };

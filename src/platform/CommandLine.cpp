@@ -64,6 +64,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
       o.fromNotification = true;
     } else if (a == "--check-resources") {
       o.checkResources = true;
+    } else if (a == "--intro") {
+      o.intro = true;
     } else if (a == "--device") {
       if (!value(v)) return fail("--device needs a value: iphone, iphone-retina or ipad");
       if (!Device::parseProfile(v, o.device))
@@ -99,6 +101,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
       o.*(it->second) = v;
     }
   }
+  // The film hands over to the title, which would throw the level away.
+  if (o.intro && o.playWorld) return fail("--intro and --play cannot be used together");
   return r;
 }
 
@@ -120,6 +124,7 @@ std::string CommandLine::helpText(const std::string& program) {
          "  --from-notification   start as if opened from the bonus notification\n"
          "  --check-resources     load every resource of the manifest and exit\n"
          "  --play W L            start world W (1-6) level L (1-20) directly\n"
+         "  --intro               play the intro film first (a click skips it)\n"
          "  --help                show this text\n"
          "\n"
          "Script lines: wait N | down X Y | move X Y | up | tap X Y | key NAME |\n"

@@ -26,6 +26,7 @@ struct CommandLineOptions {
   bool checkResources = false;
   std::optional<int> playWorld;  // --play W L: world 1..6
   std::optional<int> playLevel;  // level 1..20
+  bool intro = false;            // --intro: the intro film before the title
   bool help = false;
 };
 

@@ -223,4 +223,18 @@ TEST_F(DirectorTest, ColourLayerDrawsOneQuad) {
   EXPECT_EQ(layer->getColor(), (Color3B{0, 0, 128}));
 }
 
+TEST_F(DirectorTest, FrameRateDisplayShowsRateAndFreeMemoryPastATenthOfASecond) {
+  // 1/32 s frames are exact in binary: three make 0.09375 s, four 0.125 s.
+  for (int i = 0; i < 3; ++i) director().updateFPSDisplay(1.0 / 32);
+  EXPECT_EQ(director().fpsDisplayText(), "");
+  director().updateFPSDisplay(1.0 / 32);
+  const std::string first = director().fpsDisplayText();
+  EXPECT_EQ(first.rfind("32.0   ", 0), 0u) << first;
+  EXPECT_GT(std::stod(first.substr(7)), 0.0) << "free memory in MB";
+  // The counters started again: one long frame alone is a rate of 5.
+  director().updateFPSDisplay(0.2);
+  EXPECT_EQ(director().fpsDisplayText().rfind("5.0   ", 0), 0u) << director().fpsDisplayText();
+  EXPECT_GT(Director::getAvailableMegaBytes(), 0.0);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,12 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
 #include "services/RewardsInboxButton.h"
+#include "platform/Device.h"
+#include "platform/SecureStore.h"
+#include "platform/UserDefaults.h"
+#include "services/FacebookClient.h"
+#include "services/LeaderboardViewController.h"
+#include "services/AchievementViewController.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -29,6 +36,7 @@ class AppDelegateTest : public GameFixture {
   void TearDown() override {
     Ratenudge::resetForTest();
     delegate.reset();
+    platform::Device::current().setProfile(platform::DeviceProfile::IPad);
     GameFixture::TearDown();
   }
 
@@ -210,6 +218,7 @@ TEST_F(AppDelegateTest, PrizeThresholdAnswers) {
       {R"({"scoreForPrize": 5})", 5, 0, 0},
       {R"({})", 0, 0, 0},
       {"not json at all", 0, 0, 0},
+      {R"({"scoreForPrize": 99.7, "timeForPrize": 1e20, "coinsForPrize": "-99999999999"})", 99, INT_MAX, INT_MIN},
   };
   for (const auto& c : cases) {
     delegate->scoreForPrize = 1;
@@ -288,16 +297,27 @@ TEST_F(AppDelegateTest, UrlsGoToTheTournamentServiceFirstAndEmptyOnesAreRefused)
 }
 
 TEST_F(AppDelegateTest, RewardsButtonIsTheSameButtonAtTheSamePlace) {
-  launch();
-  delegate->displayRewardsButton();
-  auto first = delegate->rewardsButton;
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->frame().origin, (engine::Vec2{870, 630}));
-  delegate->hideRewardsButton();
-  EXPECT_FALSE(first->isInSuperview());
-  delegate->displayRewardsButton();
-  EXPECT_EQ(delegate->rewardsButton, first);
-  EXPECT_TRUE(first->isInSuperview());
+  const struct {
+    platform::DeviceProfile profile;
+    engine::Vec2 origin;
+  } cases[] = {{platform::DeviceProfile::IPad, {870, 630}}, {platform::DeviceProfile::IPhone, {400, 230}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.origin.x);
+    TearDown();
+    SetUp();
+    platform::Device::current().setProfile(c.profile);
+    launch();
+    delegate->displayRewardsButton();
+    auto first = delegate->rewardsButton;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->frame().origin, c.origin);
+    delegate->hideRewardsButton();
+    EXPECT_FALSE(first->isInSuperview());
+    delegate->displayRewardsButton();
+    EXPECT_EQ(delegate->rewardsButton, first);
+    EXPECT_TRUE(first->isInSuperview());
+    EXPECT_EQ(first->frame().origin, c.origin);
+  }
 }
 
 TEST_F(AppDelegateTest, LocalisationHelpers) {
@@ -325,6 +345,111 @@ TEST_F(AppDelegateTest, LifeCyclePausesAndStopsTheDirector) {
   platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_RESTORED);
   EXPECT_FALSE(director.isAnimating());
   g_bVideoPlay = false;
+}
+
+TEST_F(AppDelegateTest, GameCenterViewsArePresentedAndDismissedByTheirDone) {
+  launch();
+  auto events = [] {
+    std::vector<std::string> names;
+    for (const auto& c : services::ServiceRecorder::shared().calls("analytics"))
+      if (c.call == "logEvent") names.push_back(c.args.value("name", ""));
+    return names;
+  };
+  delegate->showLeaderboard();
+  auto* board = delegate->presentedLeaderboard();
+  ASSERT_TRUE(board);
+  EXPECT_TRUE(board->isPresented());
+  EXPECT_EQ(board->category(), "qv2leaderboard");
+  EXPECT_EQ(board->timeScope(), services::LeaderboardTimeScope::AllTime);
+  EXPECT_FALSE(board->shouldAutorotateToInterfaceOrientation(1)) << "the game's own landscape view";
+  board->done();
+  EXPECT_TRUE(delegate->presentedViews().empty());
+
+  delegate->showAchievements();
+  auto* achievements = delegate->presentedAchievements();
+  ASSERT_TRUE(achievements);
+  EXPECT_TRUE(achievements->isPresented());
+  EXPECT_FALSE(achievements->shouldAutorotateToInterfaceOrientation(2));
+  achievements->done();
+  EXPECT_TRUE(delegate->presentedViews().empty());
+  platform::MainQueue::drain();
+
+  auto names = events();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ViewLeaderboard"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Show achievements"), 1);
+}
+
+TEST_F(AppDelegateTest, FacebookTokenIsRestoredOnlyWhenWholeAndProfileFeedsTheActivationEvent) {
+  const struct {
+    const char* name;
+    const char* token;  // nullptr: none stored
+    bool date;
+    bool restored;
+  } cases[] = {{"token and date", "abc", true, true},
+               {"token too short", "ab", true, false},
+               {"no date", "abcdef", false, false},
+               {"nothing stored", nullptr, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    auto& secure = platform::SecureStore::shared();
+    if (c.token) secure.set("access_token", c.token);
+    if (c.date) secure.setDate("exp_date", clock->now());
+    launch();
+    ASSERT_TRUE(delegate->facebook);
+    if (c.restored) {
+      EXPECT_EQ(delegate->facebook->accessToken(), c.token);
+      EXPECT_EQ(delegate->facebook->expirationDate(), services::FacebookClient::distantFuture());
+    } else {
+      EXPECT_TRUE(delegate->facebook->accessToken().empty());
+    }
+  }
+
+  // The profile of an answer: both values send the activation's event; a
+  // later answer without a name removes it and the event is no longer sent.
+  auto detailEvents = [] {
+    int n = 0;
+    for (const auto& c : services::ServiceRecorder::shared().calls("analytics"))
+      if (c.call == "logEventWithParameters" && c.args.value("name", "") == "sessionWithUserFBDetails") {
+        ++n;
+        EXPECT_EQ(c.args["parameters"]["userId"], "1001");
+        EXPECT_EQ(c.args["parameters"]["userName"], "Pip");
+      }
+    return n;
+  };
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  delegate->requestDidLoad({}, nlohmann::json{{"name", "Pip"}, {"id", "1001"}});
+  EXPECT_EQ(defaults.stringForKey("qv2_fb_username").value_or(""), "Pip");
+  services::ServiceRecorder::shared().clear();
+  delegate->applicationDidBecomeActive();
+  EXPECT_EQ(detailEvents(), 1);
+  delegate->requestDidLoad({}, nlohmann::json{{"id", "1001"}});
+  EXPECT_FALSE(defaults.stringForKey("qv2_fb_username"));
+  services::ServiceRecorder::shared().clear();
+  delegate->applicationDidBecomeActive();
+  EXPECT_EQ(detailEvents(), 0);
+}
+
+TEST_F(AppDelegateTest, ScoreShareSignsInAndOpensTheFeedDialogEachTime) {
+  launch();
+  EXPECT_EQ(AppDelegate::scoreDescription(12345), "I just played Quimble Velko 2 and scored 12345.  Try to beat me!");
+  services::ServiceRecorder::shared().clear();
+  delegate->submitScoreToFacebook(12345);
+  delegate->submitScoreToFacebook(7);
+  int signIns = 0;
+  std::vector<nlohmann::json> dialogs;
+  for (const auto& c : services::ServiceRecorder::shared().calls("facebook")) {
+    if (c.call == "signIn") ++signIns;
+    if (c.call == "dialog") dialogs.push_back(c.args);
+  }
+  EXPECT_EQ(signIns, 2);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0]["name"], "stream.publish");
+  EXPECT_EQ(dialogs[0]["params"]["caption"], "Addicting game");
+  EXPECT_EQ(dialogs[0]["params"]["name"], "Quimble Velko 2");
+  EXPECT_EQ(dialogs[0]["params"]["description"], AppDelegate::scoreDescription(12345));
+  EXPECT_EQ(dialogs[1]["params"]["description"], AppDelegate::scoreDescription(7));
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ TEST_F(AvatarCatalogueTest, TheOldItemSlidesOutWhileTheButtonsAlreadyShowTheNewO
 
 TEST_F(AvatarCatalogueTest, ThePreviewKeepsTheWornAccessoriesOfTheOtherCategories) {
   launch();
+  AppSettings::setAvatarHatItemLock(6, true);
   AppSettings::setUseAvatarHatCategory(true);
   AppSettings::setCurrentAvatarHatItem(6);
   AppSettings::setUseAvatarFlagCategory(true);
@@ -198,6 +199,7 @@ TEST_F(AvatarCatalogueTest, ButtonsFollowTheStateOfTheItemOnShow) {
       {"not owned and free: price empty, no buy button", false, false, true, false, false, true, false, false},
       {"owned, not worn", true, false, false, true, false, false, false, false},
       {"owned and worn", true, true, false, false, false, false, true, true},
+      {"stored as worn but not owned: for sale", false, true, false, false, true, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -170,7 +170,8 @@ TEST_F(AvatarShareTest, ThePictureHoldsTheBodyTheWornPiecesAndTheCentredName) {
   const struct {
     std::string name;
     int startX;
-  } names[] = {{"Mlllllllll", 44}, {"Mllllllllll", 44}, {"MM", 84}};
+  } names[] = {{"Mlllllllll", 44}, {"Mllllllllll", 44}, {"MM", 84},
+               {"M\xc3\x89\xc3\x89", 84}};  // three characters in five bytes: centred by characters
   std::vector<uint8_t> previous = delegate->chaImg;
   for (const auto& n : names) {
     SCOPED_TRACE(n.name);

@@ -149,8 +149,6 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
       {"syntax error", makeWorld({}).substr(0, 900) + "<Hill y=\"1\"", "not readable XML", {1, 20}, {}},
       {"19 levels", with([](WorldSpec& s) { s.levels = 19; }), "19 \"Level\" elements", {1, 19}, {}},
       {"21 levels", with([](WorldSpec& s) { s.levels = 21; }), "21 \"Level\" elements", {1, 20}, {}},
-      {"setting before the first level",
-       with([](WorldSpec& s) { s.head = "<chaser speed=\"5\"/>"; }), "before the first \"Level\"", {1, 20}, {}},
       {"level number 0", with([](WorldSpec& s) { s.number = [](int i) { return i == 4 ? 0 : i; }; }),
        "level 4: \"Level\" \"number\" is not 1..20", {4}, {1, 3, 5, 20}},
       {"level number 21", with([](WorldSpec& s) { s.number = [](int i) { return i == 20 ? 21 : i; }; }),
@@ -177,6 +175,24 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
     for (int l : c.goodLevels) EXPECT_TRUE(r.isLevelValid(l)) << "level " << l;
     for (int i = 0; i < r.countOfObjectiveArray(); ++i) EXPECT_NE(r.GetObjectAtIndexOfObjectiveArray(i)->numOfSpikes(), 9999);
   }
+}
+
+TEST_F(DataManagerTest, SettingsAndHillsBeforeTheirFirstParentChangeNothing) {
+  WorldSpec spec;
+  spec.head = "<chaser speed=\"5\" speedincrease=\"9\"/><spikes count=\"7\"/><ranking time=\"1\" coins=\"2\"/>"
+              "<amountOfCoins count=\"3\"/><Hill y=\"77\"/>";
+  ASSERT_TRUE(reader.loadWorldText(makeWorld(spec), "world9.xml"));
+  EXPECT_TRUE(logged("before the first \"Level\" is skipped"));
+  EXPECT_TRUE(logged("before the first \"Hills\" is skipped"));
+  for (int l = 1; l <= 20; ++l) EXPECT_TRUE(reader.isLevelValid(l)) << "level " << l;
+  auto first = reader.GetObjectAtIndexOfObjectiveArray(0);
+  EXPECT_EQ(first->chaserSpeed(), 101);
+  EXPECT_EQ(first->chaserSpeedIncrease(), 3);
+  EXPECT_EQ(first->numOfSpikes(), 1);
+  EXPECT_EQ(first->timeForRanking(), 61);
+  auto path = reader.GetObjectAtIndexOfPathsArray(0);
+  ASSERT_EQ(path->getPathPointCount(), 6);
+  EXPECT_EQ(path->getHillKeyPoint(0), PathPoint(-500, 0));
 }
 
 TEST_F(DataManagerTest, InfiniteHeightRefusesOnlyItsLevel) {

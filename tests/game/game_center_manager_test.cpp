@@ -1,6 +1,9 @@
 #include "game_fixture.h"
 #include "platform/Log.h"
 #include "services/LocalGameCenter.h"
+#include "shell/CAchievementViewController.h"
+#include "shell/CLeaderboardViewController.h"
+#include "shell/GCViewController.h"
 #include "shell/GameCenterManager.h"
 
 namespace {
@@ -84,6 +87,23 @@ TEST_F(GameCenterManagerTest, AnswerAfterTheManagerIsGoneIsDropped) {
   manager.reset();
   settle();
   EXPECT_EQ(delegate.calls, 0);
+}
+
+TEST_F(GameCenterManagerTest, ViewControllersKeepToTheirOrientations) {
+  // Platform orientations: 1 portrait, 2 upside down, 3 and 4 landscape; 5 face up.
+  CLeaderboardViewController board;
+  CAchievementViewController achievements;
+  GCViewController plain;
+  const struct {
+    int orientation;
+    bool landscapeViews, plainView;
+  } cases[] = {{1, false, false}, {2, false, false}, {3, true, true}, {4, true, true}, {5, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    EXPECT_EQ(board.shouldAutorotateToInterfaceOrientation(c.orientation), c.landscapeViews);
+    EXPECT_EQ(achievements.shouldAutorotateToInterfaceOrientation(c.orientation), c.landscapeViews);
+    EXPECT_EQ(plain.shouldAutorotateToInterfaceOrientation(c.orientation), c.plainView);
+  }
 }
 
 }  // namespace

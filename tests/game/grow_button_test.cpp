@@ -124,4 +124,26 @@ TEST_F(GrowButtonTest, HiddenButtonClaimsNothing) {
   EXPECT_EQ(below->began, 1);
 }
 
+// Only the button's own flag counts: a screen that hides a layer of buttons
+// must switch their touches off too (the store's tabs do).
+TEST_F(GrowButtonTest, ButtonOnAHiddenLayerClaimsUntilItsTouchesAreOff) {
+  auto tab = std::make_shared<engine::Layer>();
+  scene->addChild(tab);
+  auto onTab = GrowButton::buttonWithSprite("titleBtStore_off.png", "titleBtStore_on.png",
+                                            [this](engine::MenuItem*) { ++fired; });
+  onTab->setPosition(600, 400);
+  tab->addChild(onTab);
+  tab->setVisible(false);
+  down(600, 400);
+  up(600, 400);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(below->began, 0);
+
+  onTab->setIsTouchEnabled(false);
+  down(600, 400);
+  up(600, 400);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(below->began, 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/LabelTTF.h"
 #include "kit/AppSettings.h"
 #include "menus/PlayPlaceholderLayer.h"
+#include "play/GameLayer.h"
 #include "menus_fixture.h"
 
 namespace {
@@ -137,7 +138,11 @@ TEST_F(MenusLevelTest, HelpComesBeforeTheVeryFirstGame) {
     if (c.firstGameDone) AppSettings::setEnterGame();
     AppSettings::setLevelForStage(2, 3);
     levelsOf(2);
+    GameLayer::setStageAndLevel(0, 0);
     tap({162 + 183, 514});  // level 2
+    // The run of play is chosen at the tap, on both roads.
+    EXPECT_EQ(GameLayer::stage(), 2);
+    EXPECT_EQ(GameLayer::level(), 2);
     settle();
     ASSERT_EQ(shownName(), c.firstScreen);
     EXPECT_EQ(countOf(events(), "LevelChosen"), c.firstGameDone ? 0 : 1);

@@ -84,9 +84,10 @@ TEST_F(MenusTitleTest, CollectingTheBonus) {
       continue;
     }
     EXPECT_EQ(g_nBonusTimeSec, kBonusIntervalSec);
-    // The grey look at once, not at the next refresh.
-    EXPECT_FALSE(t->btnCollection->getVisible());
-    EXPECT_TRUE(t->btnCollection_gray->getVisible());
+    // The look and the label change at the next refresh, not at the tap.
+    EXPECT_TRUE(t->btnCollection->getVisible());
+    EXPECT_FALSE(t->btnCollection_gray->getVisible());
+    EXPECT_EQ(bonusLabel(), "");
     EXPECT_EQ(effectsPlayed("buycoins.mp3"), 1);
     EXPECT_EQ(effectsPlayed("UI_Buy_Coins.mp3"), 1);
     EXPECT_EQ(countOf(events(), "XHourlyBonusCollected"), 1);
@@ -99,7 +100,12 @@ TEST_F(MenusTitleTest, CollectingTheBonus) {
       EXPECT_EQ(alert->title(), "Bonus collected");
       EXPECT_EQ(alert->message(), "You have just collected 200 free coins!  Come back later for more!");
       EXPECT_EQ(alert->buttonTitles(), std::vector<std::string>{"OK"});
+      ASSERT_TRUE(platform::AlertCenter::shared().pressButton(0));
     }
+    tick(31);
+    EXPECT_FALSE(t->btnCollection->getVisible());
+    EXPECT_TRUE(t->btnCollection_gray->getVisible());
+    EXPECT_EQ(bonusLabel(), "03:00:00");
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "kit/AppSettings.h"
+#include "kit/SoundManager.h"
 #include "overlays_fixture.h"
 #include "play/GameCompleteLayer.h"
 
@@ -142,11 +143,14 @@ TEST_F(GameCompleteOverlayTest, LevelMenuAndStoreLeaveTheRun) {
     delegate->isInMultiplayer = true;
     auto overlay = make(10, 10);
     addOverlay(overlay);
+    SoundManager::sharedSoundManager().playBackgroundMusic(1);  // the run's music
     press((*overlay).*c.button);
     EXPECT_EQ(callsOf("tournament", "reportForfeit"), c.forfeits);
     EXPECT_FALSE(delegate->isInMultiplayer);
     settle();
     EXPECT_EQ(shownName(), c.screen);
+    // The run's music stopped and the next screen's own plays.
+    EXPECT_EQ(SoundManager::sharedSoundManager().currentTrack(), 3);
     EXPECT_EQ(handBacks, 0);
     EXPECT_EQ(root().levelCompleteAdView(), nullptr);
     EXPECT_FALSE(overlay->isScheduled(PlayOverlay::kCountUpKey));

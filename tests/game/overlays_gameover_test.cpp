@@ -3,6 +3,7 @@
 
 #include "engine/LabelTTF.h"
 #include "kit/AppSettings.h"
+#include "kit/SoundManager.h"
 #include "overlays_fixture.h"
 #include "platform/AlertCenter.h"
 #include "platform/AlertView.h"
@@ -169,7 +170,9 @@ TEST_F(GameOverOverlayTest, LevelMenuEndsTheTournamentRunAndLeaves) {
   delegate->isInMultiplayer = true;
   auto overlay = make(1, 1, true);
   addOverlay(overlay);
+  SoundManager::sharedSoundManager().playBackgroundMusic(1);  // the run's music
   press(overlay->btnLevelMenu);
+  EXPECT_EQ(SoundManager::sharedSoundManager().currentTrack(), 3);
   EXPECT_EQ(handBacks, 0);
   EXPECT_EQ(callsOf("tournament", "reportForfeit"), 1);
   EXPECT_FALSE(delegate->isInMultiplayer);
@@ -184,11 +187,13 @@ TEST_F(GameOverOverlayTest, StoreLeavesTheRunWithoutAForfeit) {
   delegate->isInMultiplayer = true;
   auto overlay = make(1, 1, true);
   addOverlay(overlay);
+  SoundManager::sharedSoundManager().playBackgroundMusic(1);
   press(overlay->btnStore);
   EXPECT_EQ(callsOf("tournament", "reportForfeit"), 0);
   EXPECT_FALSE(delegate->isInMultiplayer);
   settle();
   EXPECT_EQ(shownName(), "StoreLayer");
+  EXPECT_EQ(SoundManager::sharedSoundManager().currentTrack(), 3);
 }
 
 TEST_F(GameOverOverlayTest, ShareAndGameCenterReachTheApplication) {

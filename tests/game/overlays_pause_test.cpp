@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/LabelTTF.h"
+#include "kit/SoundManager.h"
 #include "overlays_fixture.h"
 #include "play/PauseLayer.h"
 #include "services/ServiceRecorder.h"
@@ -74,9 +75,12 @@ TEST_F(PauseOverlayTest, LevelMenuLeavesForLevelSelectionWithAForfeit) {
   bool called = false;
   overlay->setTarget([&](PauseLayer*) { called = true; });
   addOverlay(overlay);
+  SoundManager::sharedSoundManager().playBackgroundMusic(1);  // the run's music
 
   press(overlay->btnLevelMenu);
   EXPECT_FALSE(called);
+  // The run's music stops and level selection's own plays.
+  EXPECT_EQ(SoundManager::sharedSoundManager().currentTrack(), 3);
   EXPECT_EQ(callsOf("tournament", "reportForfeit"), 1);
   EXPECT_EQ(overlay->getParent(), nullptr);
   EXPECT_EQ(root().pauseScreenAdView(), nullptr);

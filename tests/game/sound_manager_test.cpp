@@ -20,9 +20,15 @@ class SoundManagerTest : public GameFixture {
 };
 
 TEST_F(SoundManagerTest, PreloadsTheCoinAndLevelClearEffects) {
-  EXPECT_TRUE(engine::AudioEngine::shared().isEffectLoaded("Coin.mp3") ||
-              !engine::AudioEngine::shared().hasDevice());
+  SoundManager::releaseSoundManager();
+  engine::AudioEngine::shared().clearRequests();
+  sm = &SoundManager::sharedSoundManager();
+  std::vector<std::string> preloaded;
+  for (const auto& r : engine::AudioEngine::shared().requestsOf(Kind::PreloadEffect)) preloaded.push_back(r.file);
+  EXPECT_EQ(preloaded, (std::vector<std::string>{"Coin.mp3", "Level_Clear.mp3"}));
   EXPECT_EQ(sm->currentTrack(), -1);
+  EXPECT_FALSE(sm->getBackgroundMusicMuted());
+  EXPECT_FALSE(sm->getEffectMuted());
 }
 
 TEST_F(SoundManagerTest, MusicTrackRules) {

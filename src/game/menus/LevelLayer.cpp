@@ -16,6 +16,7 @@
 #include "menus/PlaySceneFactory.h"
 #include "menus/StageLayer.h"
 #include "menus/StoreLayer.h"
+#include "play/GameLayer.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
@@ -184,6 +185,7 @@ void LevelLayer::actionLevel(int level) {
   if (leaving_) return;
   stopTakingInput();
   const bool firstGameDone = AppSettings::isEnterGame();
+  GameLayer::setStageAndLevel(world_, level);
   nLevelIdx = level;
   if (firstGameDone) {
     MenuScreen::addLoadingPicture(*this, {240, 160}, {512, 384}, 4);

@@ -333,7 +333,8 @@ void StoreSubAvatarLayer::setPropertyOfSprites(int code) {
   setShown(fbBt, false);
 
   const bool owned = AvatarCatalogue::owned(category, item);
-  const bool worn = AvatarCatalogue::isWorn(category, item);
+  // An item not owned is offered for sale even when it is stored as worn.
+  const bool worn = owned && AvatarCatalogue::isWorn(category, item);
   const bool forSale = !owned;
   const bool wearable = owned && !worn;
   setShown(selectMenu, wearable);

@@ -170,7 +170,8 @@ void StoreSubAvatarLayer::makeQuimbleCharacter() {
     drawImage(file, x, y, float(w), float(h));
   }
 
-  // The name, centred by its character count.
+  // The name is drawn as its characters, not as its UTF-8 bytes read one by
+  // one as Mac Roman (which garbles every accent), so centring counts characters.
   const std::string name = cleanName(AppSettings::getQvName());
   const float size = pad ? 34 : m_fHighResolution ? 30 : 15;
   const int advance = pad ? 24 : m_fHighResolution ? 20 : 10;

@@ -330,8 +330,7 @@ void TitleLayer::onCollection(engine::MenuItem*) {
   sound.playEffect("UI_Buy_Coins.mp3", false);
   g_nBonusTimeSec = kBonusIntervalSec;
   if (app) app->m_fSound = false;
-  chooseBonusLook();
-  dispBonusLabel();
+  // The look and the label follow at the next refresh.
   char message[128];
   std::snprintf(message, sizeof message, "You have just collected %d free coins!  Come back later for more!",
                 kBonusCoins);

@@ -141,7 +141,8 @@ void DataManager::didStartElement(const char* name, const char** atts) {
   const std::string n = name;
   const bool setting = n == "chaser" || n == "spikes" || n == "amountOfCoins" || n == "ranking";
   if (setting && !current_) {
-    fileError("\"" + n + "\" comes before the first \"Level\"");
+    // No level to give it to: ignored, like a "Hill" before any "Hills".
+    platform::logWarning("DataManager: " + fileName_ + ": a \"" + n + "\" before the first \"Level\" is skipped");
     return;
   }
   if (n == "background") {

@@ -133,7 +133,7 @@ void GameCompleteLayer::updateQuimblCoin(float) {
   }
 }
 
-void GameCompleteLayer::actionLevelMenu(engine::MenuItem*) { leavePlayTo(LevelLayer::node(), true); }
+void GameCompleteLayer::actionLevelMenu(engine::MenuItem*) { leavePlayTo([] { return LevelLayer::node(); }, true); }
 
 void GameCompleteLayer::actionNextLevel(engine::MenuItem*) {
   _nextLevel = true;
@@ -154,7 +154,7 @@ void GameCompleteLayer::actionGameCenter(engine::MenuItem*) {
   if (AppDelegate* a = app()) a->showLeaderboard();
 }
 
-void GameCompleteLayer::actionStore(engine::MenuItem*) { leavePlayTo(StoreLayer::node(), false); }
+void GameCompleteLayer::actionStore(engine::MenuItem*) { leavePlayTo([] { return StoreLayer::node(); }, false); }
 
 void GameCompleteLayer::actionEmail(engine::MenuItem*) {
   // The application offers no e-mail of the score.

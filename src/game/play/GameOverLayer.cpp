@@ -157,7 +157,7 @@ void GameOverLayer::setBtnState(bool visible) {
     if (b) b->setVisible(visible);
 }
 
-void GameOverLayer::actionLevelMenu(engine::MenuItem*) { leavePlayTo(LevelLayer::node(), true); }
+void GameOverLayer::actionLevelMenu(engine::MenuItem*) { leavePlayTo([] { return LevelLayer::node(); }, true); }
 
 void GameOverLayer::actionTryAgain(engine::MenuItem*) {
   _nextLevel = false;
@@ -178,7 +178,7 @@ void GameOverLayer::actionGameCenter(engine::MenuItem*) {
   if (AppDelegate* a = app()) a->showLeaderboard();
 }
 
-void GameOverLayer::actionStore(engine::MenuItem*) { leavePlayTo(StoreLayer::node(), false); }
+void GameOverLayer::actionStore(engine::MenuItem*) { leavePlayTo([] { return StoreLayer::node(); }, false); }
 
 void GameOverLayer::actionEmail(engine::MenuItem*) {
   // The application offers no e-mail of the score.

@@ -48,12 +48,12 @@ void PauseLayer::actionNewGame(engine::MenuItem*) {
 
 void PauseLayer::actionLevelMenu(engine::MenuItem*) {
   auto self = weak_from_this().lock();
-  leavePlayTo(LevelLayer::node(), true);
+  leavePlayTo([] { return LevelLayer::node(); }, true);
   removeFromParentAndCleanup(true);
 }
 
 void PauseLayer::actionMainMenu(engine::MenuItem*) {
   auto self = weak_from_this().lock();
-  leavePlayTo(TitleLayer::node(), true);
+  leavePlayTo([] { return TitleLayer::node(); }, true);
   removeFromParentAndCleanup(true);
 }

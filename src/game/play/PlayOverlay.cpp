@@ -39,11 +39,12 @@ void PlayOverlay::handBackAndRemove() {
   removeFromParentAndCleanup(true);
 }
 
-void PlayOverlay::leavePlayTo(engine::NodePtr next, bool reportForfeit) {
+void PlayOverlay::leavePlayTo(const std::function<engine::NodePtr()>& makeNext, bool reportForfeit) {
   if (reportForfeit) services::TournamentService::shared().reportForfeit();
   // Leaving the run ends a tournament run too: the next runs are normal ones.
   if (AppDelegate* a = app()) a->isInMultiplayer = false;
   SoundManager::sharedSoundManager().stopBackgroundMusic();
+  engine::NodePtr next = makeNext ? makeNext() : nullptr;
   if (!next) {
     platform::logError("play overlay: no screen to leave for");
     return;

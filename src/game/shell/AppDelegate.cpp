@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include <algorithm>
+
 #include "engine/AlertOverlay.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
@@ -14,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/LocalNotifications.h"
+#include "platform/MainQueue.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SecureStore.h"
@@ -27,6 +30,8 @@
 #include "services/Rewards.h"
 #include "services/RewardsInboxButton.h"
 #include "services/TournamentService.h"
+#include "shell/CAchievementViewController.h"
+#include "shell/CLeaderboardViewController.h"
 #include "shell/EngineBridge.h"
 #include "shell/FirstScene.h"
 #include "shell/Globals.h"
@@ -270,21 +275,55 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const std::st
 
 void AppDelegate::showLeaderboard() {
   services::Analytics::shared().logEvent("ViewLeaderboard");
-  // The leaderboard view: category, all-time scope, the delegate dismisses it.
-  presentedViews_.push_back("leaderboard:" + currentLeaderBoard);
+  auto controller = std::make_shared<CLeaderboardViewController>();
+  controller->setCategory(currentLeaderBoard);
+  controller->setTimeScope(services::LeaderboardTimeScope::AllTime);
+  controller->setLeaderboardDelegate(this);
+  presented_.push_back({controller, nullptr});
+  controller->present();
 }
 
-void AppDelegate::leaderboardViewControllerDidFinish() {
-  if (!presentedViews_.empty()) presentedViews_.pop_back();
+void AppDelegate::leaderboardViewControllerDidFinish(services::LeaderboardViewController& controller) {
+  controller.dismiss();
+  dismissModal(&controller);
 }
 
 void AppDelegate::showAchievements() {
   services::Analytics::shared().logEvent("Show achievements");
-  presentedViews_.push_back("achievements");
+  auto controller = std::make_shared<CAchievementViewController>();
+  controller->setAchievementDelegate(this);
+  presented_.push_back({nullptr, controller});
+  controller->present();
 }
 
-void AppDelegate::achievementViewControllerDidFinish() {
-  if (!presentedViews_.empty()) presentedViews_.pop_back();
+void AppDelegate::achievementViewControllerDidFinish(services::AchievementViewController& controller) {
+  controller.dismiss();
+  dismissModal(&controller);
+}
+
+void AppDelegate::dismissModal(const void* controller) {
+  auto it = std::find_if(presented_.begin(), presented_.end(), [controller](const ModalView& v) {
+    return v.leaderboard.get() == controller || v.achievements.get() == controller;
+  });
+  if (it == presented_.end()) return;
+  // The view is still inside its own "Done": it goes once that has returned.
+  platform::MainQueue::post([gone = std::move(*it)]() {});
+  presented_.erase(it);
+}
+
+std::vector<std::string> AppDelegate::presentedViews() const {
+  std::vector<std::string> names;
+  for (const auto& v : presented_)
+    names.push_back(v.leaderboard ? "leaderboard:" + v.leaderboard->category() : "achievements");
+  return names;
+}
+
+services::LeaderboardViewController* AppDelegate::presentedLeaderboard() const {
+  return presented_.empty() ? nullptr : presented_.back().leaderboard.get();
+}
+
+services::AchievementViewController* AppDelegate::presentedAchievements() const {
+  return presented_.empty() ? nullptr : presented_.back().achievements.get();
 }
 
 void AppDelegate::submitScore(int score) {

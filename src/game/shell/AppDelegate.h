@@ -12,7 +12,9 @@
 #include "engine/Node.h"
 #include "platform/ApplicationDelegate.h"
 #include "services/FacebookDelegates.h"
+#include "services/AchievementViewController.h"
 #include "services/InterstitialAds.h"
+#include "services/LeaderboardViewController.h"
 #include "services/TournamentDelegates.h"
 #include "shell/GameCenterManager.h"
 
@@ -35,7 +37,9 @@ class AppDelegate : public platform::ApplicationDelegate,
                     public services::InterstitialAdsDelegate,
                     public services::FacebookSessionDelegate,
                     public services::FacebookRequestDelegate,
-                    public services::FacebookDialogDelegate {
+                    public services::FacebookDialogDelegate,
+                    public services::LeaderboardViewControllerDelegate,
+                    public services::AchievementViewControllerDelegate {
  public:
   // Desktop plumbing: how this process shows its frames and what its first scene is.
   struct Options {
@@ -77,9 +81,9 @@ class AppDelegate : public platform::ApplicationDelegate,
 
   // --- Game Center front ---
   void showLeaderboard();
-  void leaderboardViewControllerDidFinish();
+  void leaderboardViewControllerDidFinish(services::LeaderboardViewController& controller) override;
   void showAchievements();
-  void achievementViewControllerDidFinish();
+  void achievementViewControllerDidFinish(services::AchievementViewController& controller) override;
   void submitScore(int score);
   // submitAchievement:percentage:
   void submitAchievement(const std::string& identifier, double percent);
@@ -173,8 +177,12 @@ class AppDelegate : public platform::ApplicationDelegate,
   // What start-up did, step by step (tests check the order).
   const std::vector<std::string>& startupTrace() const { return startupTrace_; }
   const Options& options() const { return options_; }
-  // Views presented modally over the game (the Game Center views), newest last.
-  const std::vector<std::string>& presentedViews() const { return presentedViews_; }
+  // Views presented modally over the game (the Game Center views), newest
+  // last: "leaderboard:<category>" or "achievements".
+  std::vector<std::string> presentedViews() const;
+  // The Game Center view on top, or nullptr.
+  services::LeaderboardViewController* presentedLeaderboard() const;
+  services::AchievementViewController* presentedAchievements() const;
 
  private:
   void trace(const std::string& step) { startupTrace_.push_back(step); }
@@ -184,7 +192,13 @@ class AppDelegate : public platform::ApplicationDelegate,
   Options options_;
   std::unique_ptr<EngineBridge> bridge_;
   std::vector<std::string> startupTrace_;
-  std::vector<std::string> presentedViews_;
+  // The root view's modal stack: the view controller holds what it presents.
+  struct ModalView {
+    std::shared_ptr<services::LeaderboardViewController> leaderboard;
+    std::shared_ptr<services::AchievementViewController> achievements;
+  };
+  void dismissModal(const void* controller);
+  std::vector<ModalView> presented_;
   // The bonus catch-up runs once per stay in the background (and once at a
   // process start), not on every activation.
   bool catchUpPending_ = true;

@@ -1,5 +1,9 @@
 // The two plain requests to the web servers: the prize thresholds and the
 // install report with its device identifier.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/BuildConfig.h"
@@ -19,12 +23,23 @@ std::string serverUrl(const char* hostKey, const std::string& path) {
 int readInteger(const nlohmann::json& object, const char* key) {
   auto it = object.find(key);
   if (it == object.end()) return 0;
-  if (it->is_number()) return it->get<int>();
+  // Out-of-range values are held at the ends of int: casting them would be undefined.
+  auto clamped = [](double v) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  };
+  if (it->is_number_integer()) {
+    if (it->is_number_unsigned()) return clamped(static_cast<double>(it->get<uint64_t>()));
+    return clamped(static_cast<double>(it->get<int64_t>()));
+  }
+  if (it->is_number_float()) {
+    double v = it->get<double>();
+    return std::isnan(v) ? 0 : clamped(v);
+  }
   if (it->is_string()) {
     const std::string s = it->get<std::string>();
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    return end == s.c_str() ? 0 : static_cast<int>(v);
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    return end == s.c_str() ? 0 : clamped(static_cast<double>(v));
   }
   if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
   throw std::runtime_error(std::string("not a number: ") + key);

@@ -7,18 +7,22 @@
 
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
+#include "engine/Scene.h"
 #include "platform/Application.h"
 #include "platform/BuildConfig.h"
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Script.h"
 #include "play/GameLayer.h"
 #include "shell/AppDelegate.h"
 #include "shell/FirstScene.h"
+#include "shell/IntroMovieScreen.h"
+#include "shell/RootViewController.h"
 
 std::string sceneReport() {
   nlohmann::json out;
@@ -87,6 +91,18 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
       }
       layer->setMGameType(world);
       return layer;
+    };
+  }
+  if (o.intro) {
+    // --intro: the film first, over an empty scene; its screen brings in the
+    // title. Presented once launching is over, so that nothing of the
+    // launch starts the animation again under the film.
+    options.firstScene = []() -> engine::NodePtr {
+      platform::MainQueue::post([] {
+        auto* delegate = AppDelegate::sharedAppDelegate();
+        if (delegate && delegate->viewController) IntroMovieScreen::presentOver(*delegate->viewController);
+      });
+      return engine::Scene::create();
     };
   }
   ReportingDelegate delegate(options, o.report);

@@ -7,6 +7,8 @@
 #include "platform/AlertCenter.h"
 #include "platform/AlertView.h"
 #include "platform/Log.h"
+#include "shell/Globals.h"
+#include "shell/IntroMovieScreen.h"
 
 namespace {
 std::vector<engine::TouchInput> toInputs(const std::vector<platform::TouchPoint>& touches) {
@@ -15,29 +17,49 @@ std::vector<engine::TouchInput> toInputs(const std::vector<platform::TouchPoint>
   for (const auto& t : touches) out.push_back({static_cast<int>(t.id), t.x, t.y, t.tapCount});
   return out;
 }
+
+// The intro film's screen while it plays, else nullptr.
+IntroMovieScreen* playingFilm() { return g_bVideoPlay ? IntroMovieScreen::onScreen() : nullptr; }
+
+void drawFrame(engine::RenderDevice& device) {
+  if (auto* film = playingFilm()) film->draw(device);
+  else engine::Director::sharedDirector().drawScene(device);
+}
 }  // namespace
 
-void EngineBridge::tick() { engine::Director::sharedDirector().tick(); }
+void EngineBridge::tick() {
+  if (auto* film = playingFilm()) film->tick(engine::kTickSeconds);
+  else engine::Director::sharedDirector().tick();
+}
 
 void EngineBridge::draw() {
-  auto& director = engine::Director::sharedDirector();
   if (view_) view_->beginFrame();
-  director.drawScene(engine::renderDevice());
+  drawFrame(engine::renderDevice());
   if (view_) view_->swapBuffers();
 }
 
-bool EngineBridge::isAnimating() const { return engine::Director::sharedDirector().isAnimating(); }
+bool EngineBridge::isAnimating() const {
+  return playingFilm() != nullptr || engine::Director::sharedDirector().isAnimating();
+}
 
+// During the film a touch anywhere is the skip button: it skips when it ends.
 void EngineBridge::touchesBegan(const std::vector<platform::TouchPoint>& t) {
+  if (playingFilm()) return;
   engine::Director::sharedDirector().getTouchDispatcher().handleTouchesBegan(toInputs(t));
 }
 void EngineBridge::touchesMoved(const std::vector<platform::TouchPoint>& t) {
+  if (playingFilm()) return;
   engine::Director::sharedDirector().getTouchDispatcher().handleTouchesMoved(toInputs(t));
 }
 void EngineBridge::touchesEnded(const std::vector<platform::TouchPoint>& t) {
+  if (auto* film = playingFilm()) {
+    film->onSkip(nullptr);
+    return;
+  }
   engine::Director::sharedDirector().getTouchDispatcher().handleTouchesEnded(toInputs(t));
 }
 void EngineBridge::touchesCancelled(const std::vector<platform::TouchPoint>& t) {
+  if (playingFilm()) return;
   engine::Director::sharedDirector().getTouchDispatcher().handleTouchesCancelled(toInputs(t));
 }
 
@@ -66,6 +88,6 @@ bool EngineBridge::screenshot(const std::string& path) {
     return false;
   }
   view_->beginFrame();
-  engine::Director::sharedDirector().drawScene(engine::renderDevice());
+  drawFrame(engine::renderDevice());
   return view_->saveScreenshotPNG(path);
 }

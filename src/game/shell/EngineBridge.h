@@ -1,7 +1,9 @@
 #pragma once
 // Joins the platform's loop to the engine: each tick and draw goes to the
 // director, touches to its dispatcher, typed keys to the text field of an
-// alert on screen, and screenshots are drawn from the current state.
+// alert on screen, and screenshots are drawn from the current state. While
+// the intro film plays (the director's animation stopped) the film's screen
+// takes the ticks, the drawing and the touches instead.
 #include <string>
 
 #include "platform/FrameDriver.h"

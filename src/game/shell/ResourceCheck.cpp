@@ -14,6 +14,7 @@
 #include "engine/LabelBMFont.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/MoviePlayer.h"
 #include "platform/PropertyList.h"
 #include "platform/StringTable.h"
 #include "shell/DesktopRun.h"
@@ -65,6 +66,10 @@ std::string check(const std::string& kind, const std::string& name) {
   } else if (kind == "strings") {
     auto bytes = bundle.readResource(name);
     if (!bytes || platform::StringTable::parse(*bytes, name).empty()) return "no strings in the table";
+  } else if (kind == "movie") {
+    // Opening decodes the first frame.
+    auto player = platform::MoviePlayer::create(path);
+    if (!player->isOpen() || player->frameIndex() != 0) return "does not play as a film: " + player->error();
   } else if (kind == "xml") {
     auto bytes = bundle.readResource(name);
     if (!bytes || !wellFormedXml(*bytes, why)) return "not well-formed XML: " + why;

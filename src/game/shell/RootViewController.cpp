@@ -3,9 +3,13 @@
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/RenderDevice.h"
+#include "engine/Scene.h"
+#include "menus/TitleLayer.h"
 #include "platform/BuildConfig.h"
 #include "platform/Device.h"
 #include "services/BannerAds.h"
+#include "shell/Globals.h"
+#include "shell/IntroMovieScreen.h"
 
 namespace {
 // Draws a grey bar where each banner of the service is in view; the root
@@ -100,4 +104,28 @@ engine::Rect RootViewController::willRotateToInterfaceOrientation(int orientatio
   }
   glViewFrame_ = frame;
   return frame;
+}
+
+void RootViewController::presentModalViewController(std::shared_ptr<IntroMovieScreen> screen, bool /*animated*/) {
+  modalViewController_ = std::move(screen);
+  if (modalViewController_ && !modalViewController_->isViewLoaded()) modalViewController_->viewDidLoad();
+}
+
+void RootViewController::Return(bool /*animated*/) {
+  // The desktop has no view animations: dismissed at once either way.
+  auto dismissed = std::move(modalViewController_);
+  modalViewController_.reset();
+  if (g_bIsComplate) engine::Director::sharedDirector().replaceScene(TitleLayer::node());
+}
+
+void RootViewController::replaceScreen() {
+  auto& director = engine::Director::sharedDirector();
+  if (g_bIsComplate) {
+    director.replaceScene(TitleLayer::node());
+  } else {
+    director.runWithScene(TitleLayer::scene());
+  }
+  // The film stopped the animation; the title must run (the first scene of
+  // an empty director starts it, a replaced one does not).
+  director.startAnimation();
 }

@@ -9,6 +9,8 @@
 #include "engine/Types.h"
 #include "services/BannerAdView.h"
 
+class IntroMovieScreen;
+
 class RootViewController : public services::BannerAdViewDelegate {
  public:
   static constexpr float kBannerWidth = 320, kBannerHeight = 50;
@@ -49,6 +51,15 @@ class RootViewController : public services::BannerAdViewDelegate {
   void ShowIntroScreen() {}
   void showMoreAppScreen() {}
 
+  // presentModalViewController:animated: — the intro film screen over the
+  // game (only `quimble --intro` presents it); its view loads now.
+  void presentModalViewController(std::shared_ptr<IntroMovieScreen> screen, bool animated);
+  const std::shared_ptr<IntroMovieScreen>& modalViewController() const { return modalViewController_; }
+  // Used only by the intro film screen: Return: dismisses it, replaceScreen
+  // brings in the title.
+  void Return(bool animated);
+  void replaceScreen();
+
   // The node over every scene that draws the banners in view.
   const engine::NodePtr& bannerLayer() const { return bannerLayer_; }
 
@@ -61,4 +72,5 @@ class RootViewController : public services::BannerAdViewDelegate {
   std::shared_ptr<services::BannerAdView> gameOverAdView_, levelCompleteAdView_, pauseScreenAdView_;
   std::shared_ptr<services::BannerAdView> levelSelectionAdView_, worldSelectionAdView_;
   engine::NodePtr bannerLayer_;
+  std::shared_ptr<IntroMovieScreen> modalViewController_;
 };

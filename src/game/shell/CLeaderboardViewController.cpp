@@ -1,0 +1,5 @@
+#include "shell/CLeaderboardViewController.h"
+
+bool CLeaderboardViewController::shouldAutorotateToInterfaceOrientation(int orientation) const {
+  return orientation == 3 || orientation == 4;
+}
