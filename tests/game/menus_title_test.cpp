@@ -84,10 +84,10 @@ TEST_F(MenusTitleTest, CollectingTheBonus) {
       continue;
     }
     EXPECT_EQ(g_nBonusTimeSec, kBonusIntervalSec);
-    // The look and the label change at the next refresh, not at the tap.
-    EXPECT_TRUE(t->btnCollection->getVisible());
-    EXPECT_FALSE(t->btnCollection_gray->getVisible());
-    EXPECT_EQ(bonusLabel(), "");
+    // The grey look and the countdown at once, not at the next refresh.
+    EXPECT_FALSE(t->btnCollection->getVisible());
+    EXPECT_TRUE(t->btnCollection_gray->getVisible());
+    EXPECT_EQ(bonusLabel(), "03:00:00");
     EXPECT_EQ(effectsPlayed("buycoins.mp3"), 1);
     EXPECT_EQ(effectsPlayed("UI_Buy_Coins.mp3"), 1);
     EXPECT_EQ(countOf(events(), "XHourlyBonusCollected"), 1);

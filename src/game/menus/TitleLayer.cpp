@@ -330,7 +330,10 @@ void TitleLayer::onCollection(engine::MenuItem*) {
   sound.playEffect("UI_Buy_Coins.mp3", false);
   g_nBonusTimeSec = kBonusIntervalSec;
   if (app) app->m_fSound = false;
-  // The look and the label follow at the next refresh.
+  // The grey look at once, not at the next 0.5 s refresh: a second tap in
+  // between must find the bonus already taken.
+  chooseBonusLook();
+  dispBonusLabel();
   char message[128];
   std::snprintf(message, sizeof message, "You have just collected %d free coins!  Come back later for more!",
                 kBonusCoins);
