@@ -177,20 +177,27 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
   }
 }
 
-TEST_F(DataManagerTest, SettingsAndHillsBeforeTheirFirstParentChangeNothing) {
+TEST_F(DataManagerTest, ASettingBeforeTheFirstLevelRefusesTheFileAStrayHillIsSkipped) {
+  // A setting that belongs to no level: the file is refused as a whole.
+  for (const char* setting : {"<chaser speed=\"5\" speedincrease=\"9\"/>", "<spikes count=\"7\"/>",
+                              "<ranking time=\"1\" coins=\"2\"/>", "<amountOfCoins count=\"3\"/>"}) {
+    SCOPED_TRACE(setting);
+    WorldSpec spec;
+    spec.head = setting;
+    platform::clearLog();
+    DataManager fresh;
+    EXPECT_FALSE(fresh.loadWorldText(makeWorld(spec), "world9.xml"));
+    EXPECT_TRUE(logged("comes before the first \"Level\""));
+    EXPECT_FALSE(fresh.isLevelValid(1));
+  }
+  // A hill point before any "Hills" changes nothing and the file loads.
   WorldSpec spec;
-  spec.head = "<chaser speed=\"5\" speedincrease=\"9\"/><spikes count=\"7\"/><ranking time=\"1\" coins=\"2\"/>"
-              "<amountOfCoins count=\"3\"/><Hill y=\"77\"/>";
-  ASSERT_TRUE(reader.loadWorldText(makeWorld(spec), "world9.xml"));
-  EXPECT_TRUE(logged("before the first \"Level\" is skipped"));
+  spec.head = "<Hill y=\"77\"/>";
+  DataManager fresh;
+  ASSERT_TRUE(fresh.loadWorldText(makeWorld(spec), "world9.xml"));
   EXPECT_TRUE(logged("before the first \"Hills\" is skipped"));
-  for (int l = 1; l <= 20; ++l) EXPECT_TRUE(reader.isLevelValid(l)) << "level " << l;
-  auto first = reader.GetObjectAtIndexOfObjectiveArray(0);
-  EXPECT_EQ(first->chaserSpeed(), 101);
-  EXPECT_EQ(first->chaserSpeedIncrease(), 3);
-  EXPECT_EQ(first->numOfSpikes(), 1);
-  EXPECT_EQ(first->timeForRanking(), 61);
-  auto path = reader.GetObjectAtIndexOfPathsArray(0);
+  for (int l = 1; l <= 20; ++l) EXPECT_TRUE(fresh.isLevelValid(l)) << "level " << l;
+  auto path = fresh.GetObjectAtIndexOfPathsArray(0);
   ASSERT_EQ(path->getPathPointCount(), 6);
   EXPECT_EQ(path->getHillKeyPoint(0), PathPoint(-500, 0));
 }

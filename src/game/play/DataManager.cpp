@@ -141,8 +141,9 @@ void DataManager::didStartElement(const char* name, const char** atts) {
   const std::string n = name;
   const bool setting = n == "chaser" || n == "spikes" || n == "amountOfCoins" || n == "ranking";
   if (setting && !current_) {
-    // No level to give it to: ignored, like a "Hill" before any "Hills".
-    platform::logWarning("DataManager: " + fileName_ + ": a \"" + n + "\" before the first \"Level\" is skipped");
+    // A setting that belongs to no level means the file is not what the
+    // game wrote: refuse it rather than guess which level it was meant for.
+    fileError("\"" + n + "\" comes before the first \"Level\"");
     return;
   }
   if (n == "background") {
