@@ -219,7 +219,8 @@ void Director::drawScene(RenderDevice& device) {
       label->setPosition(4, 4);
       fpsLabel_ = label;
     }
-    static_cast<LabelTTF&>(*fpsLabel_).setString(fpsText_);
+    auto& label = static_cast<LabelTTF&>(*fpsLabel_);
+    if (label.getString() != fpsText_) label.setString(fpsText_);  // a new text is drawn anew
     fpsLabel_->visit(device);
   }
 }

@@ -235,6 +235,16 @@ TEST_F(DirectorTest, FrameRateDisplayShowsRateAndFreeMemoryPastATenthOfASecond) 
   director().updateFPSDisplay(0.2);
   EXPECT_EQ(director().fpsDisplayText().rfind("5.0   ", 0), 0u) << director().fpsDisplayText();
   EXPECT_GT(Director::getAvailableMegaBytes(), 0.0);
+
+  // Drawn over the scene only while it is on.
+  director().runWithScene(LayerColor::create({0, 0, 128, 128}));
+  device.resetCounters();
+  director().mainLoop(0.2, &device);
+  const auto off = device.drawCalls();
+  director().setDisplayFPS(true);
+  device.resetCounters();
+  director().mainLoop(0.2, &device);
+  EXPECT_GT(device.drawCalls(), off);
 }
 
 }  // namespace

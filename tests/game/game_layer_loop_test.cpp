@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "kit/GrowButton.h"
 #include "menus/PlaySceneFactory.h"
+#include "play/Objective.h"
 #include "play/Sky.h"
 
 namespace {
@@ -91,18 +92,24 @@ TEST_F(GameLayerLoopTest, HudTakesTheDevicesPicturesPlacesAndFontSize) {
 }
 
 TEST_F(GameLayerLoopTest, SpeedUpgradeLowersTheChasersRiseBelowZero) {
-  // World 1 level 1 rises 3 per stretch; each speed level takes 0.6 off.
-  for (auto [speed, rise] : {std::pair{0, 3.0f}, {6, -0.6f}}) {
+  // Each speed level takes 0.6 off the level's rise per stretch; at the top
+  // level world 1 level 1's small rise turns negative.
+  for (int speed : {0, 6}) {
     AppSettings::setSpeedLevel(speed);
     DataManager::releaseDataManager();
     engine::Director::resetSharedDirector();
     GameLayer& g = play(1, 1);
+    const auto objective = DataManager::sharedManager().GetObjectAtIndexOfObjectiveArray(0);
+    ASSERT_TRUE(objective);
+    const float start = static_cast<float>(objective->chaserSpeed());
+    const float rise = static_cast<float>(objective->chaserSpeedIncrease() - 0.6 * speed);
+    if (speed == 6) EXPECT_LT(rise, 0);
     EXPECT_NEAR(g.getChaserSpeedIncrease(), rise, 1e-5);
-    EXPECT_FLOAT_EQ(g.getChaserSpeed(), 140);
+    EXPECT_FLOAT_EQ(g.getChaserSpeed(), start);
     tap();
     tick();
     EXPECT_EQ(g.getCurrentStretch(), 1);
-    EXPECT_NEAR(g.getChaserSpeed(), 140 + rise, 1e-4) << "the first tick enters stretch 1";
+    EXPECT_NEAR(g.getChaserSpeed(), start + rise, 1e-4) << "the first tick enters stretch 1";
     layer.reset();
   }
 }

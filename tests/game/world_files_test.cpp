@@ -207,7 +207,9 @@ TEST(WorldFiles, CommittedFilesAreWhatTheLevelToolWrites) {
   EXPECT_EQ(std::system(command.c_str()), 0) << "run the update_levels target";
 }
 
-TEST(WorldFiles, ChaserGetsFasterThroughEachWorldAndFromWorldToWorld) {
+TEST(WorldFiles, ChaserGetsFasterThroughEachWorld) {
+  // Each world's hills set their own pace (city roofs are slow going), so the
+  // chaser's speed and rise are compared within a world only.
   std::vector<ReadWorld> worlds;
   for (int world = 1; world <= 6; ++world) {
     worlds.push_back(readWorld(readFile(std::string(QUIMBLE_RESOURCES) + "/world" + std::to_string(world) + ".xml")));
@@ -215,16 +217,13 @@ TEST(WorldFiles, ChaserGetsFasterThroughEachWorldAndFromWorldToWorld) {
   }
   for (size_t w = 0; w < worlds.size(); ++w) {
     const auto& levels = worlds[w].levels;
-    for (size_t i = 1; i < levels.size(); ++i)
+    for (size_t i = 1; i < levels.size(); ++i) {
       EXPECT_GE(settingOf(levels[i], "chaser", "speed"), settingOf(levels[i - 1], "chaser", "speed"))
           << "world " << w + 1 << " level " << i + 1;
-    EXPECT_GT(settingOf(levels[19], "chaser", "speed"), settingOf(levels[0], "chaser", "speed")) << "world " << w + 1;
-    if (w > 0) {
-      EXPECT_GT(settingOf(levels[0], "chaser", "speed"), settingOf(worlds[w - 1].levels[0], "chaser", "speed"))
-          << "world " << w + 1;
-      EXPECT_GT(settingOf(levels[19], "chaser", "speed"), settingOf(worlds[w - 1].levels[19], "chaser", "speed"))
-          << "world " << w + 1;
+      EXPECT_GE(settingOf(levels[i], "chaser", "speedincrease"), settingOf(levels[i - 1], "chaser", "speedincrease"))
+          << "world " << w + 1 << " level " << i + 1;
     }
+    EXPECT_GT(settingOf(levels[19], "chaser", "speed"), settingOf(levels[0], "chaser", "speed")) << "world " << w + 1;
   }
 }
 

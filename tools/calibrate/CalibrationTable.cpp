@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "play/StarRanking.h"
@@ -56,18 +57,28 @@ std::string CalibrationTable::markdown() const {
 }
 
 std::string CalibrationTable::summary() const {
-  int unfinished = 0, short3 = 0, noMargin = 0, poorFinished = 0;
+  struct Counts {
+    int levels = 0, finished = 0, caught = 0, spiked = 0, threeStars = 0, withMargin = 0, poorFailed = 0;
+  };
+  std::map<std::string, Counts> byProfile;
+  std::vector<std::string> order;
   for (const LevelRow& row : rows_) {
-    if (!row.good.finished) ++unfinished;
-    else if (row.good.grade != StarRanking::kThreeStars) ++short3;
-    else if (!threeStarsWithMargin(row.good, 1, 1)) ++noMargin;
-    if (row.poor.finished) ++poorFinished;
+    if (!byProfile.count(row.profile)) order.push_back(row.profile);
+    Counts& c = byProfile[row.profile];
+    ++c.levels;
+    c.finished += row.good.finished;
+    c.caught += row.good.caught;
+    c.spiked += row.good.spiked;
+    c.threeStars += row.good.finished && row.good.grade == StarRanking::kThreeStars;
+    c.withMargin += threeStarsWithMargin(row.good, 1, 1);
+    c.poorFailed += !row.poor.finished;
   }
   std::ostringstream s;
-  s << "runs: " << rows_.size() << " levels\n"
-    << "good player not finishing: " << unfinished << "\n"
-    << "good player finishing short of three stars: " << short3 << "\n"
-    << "good player with three stars but no margin: " << noMargin << "\n"
-    << "poor player finishing: " << poorFinished << "\n";
+  for (const std::string& profile : order) {
+    const Counts& c = byProfile[profile];
+    s << profile << ": " << c.levels << " levels; good player finished " << c.finished << " (caught " << c.caught
+      << ", spike " << c.spiked << "), three stars " << c.threeStars << " (with a second and a coin to spare "
+      << c.withMargin << "); poor player failed " << c.poorFailed << "\n";
+  }
   return s.str();
 }

@@ -25,8 +25,8 @@ class CalibrationTable {
   static std::string outcome(const RunResult& r);
 
   std::string markdown() const;
-  // Counts of what matters: unfinished good runs, good runs short of three
-  // stars, poor runs that finished; one line each.
+  // One line per device profile: how many good runs finished (and how the
+  // others ended), earned three stars, and how many poor runs failed.
   std::string summary() const;
 
  private:

@@ -33,23 +33,29 @@ bool GoodPlayer::spikeOnPath(const GameLayer& game, bool diving, int switchTick)
   // The game's own dive force; the path ahead is followed in points.
   const float push = body.GetMass() > 0 ? (pad ? -60.0f : -30.0f) / body.GetMass() : 0;
   const float g = game.world()->GetGravity().y;
-  const float vx = body.GetLinearVelocity().x * Terrain::kPointsPerMeter;
+  float vx = body.GetLinearVelocity().x * Terrain::kPointsPerMeter;
   float vy = body.GetLinearVelocity().y * Terrain::kPointsPerMeter;
   engine::Vec2 p = hero->getPosition();
   const float rest = hero->radius();
   // The game's pickup reach (two 20-point circles on the pad, 10 on the phone) and some room.
-  const float reach = pad ? 50.0f : 26.0f;
+  const float reach = (pad ? 40.0f : 20.0f) + (hero->flying() ? kFlyingRoom : kGroundRoom);
+  // In the air the path is plain ballistics and worth following further.
+  const float look = hero->flying() ? kLookSecondsFlying : kLookSeconds;
   std::vector<engine::Vec2> spikes;
   for (const auto& coin : CoinManager::sharedCoinManager().coinArray())
-    if (coin->coinType() == Coin::kDead && coin->x() > p.x - reach && coin->x() < p.x + vx * kLookSeconds + reach)
+    if (coin->coinType() == Coin::kDead && coin->x() > p.x - reach && coin->x() < p.x + vx * look + reach)
       spikes.emplace_back(coin->x(), coin->y());
   if (spikes.empty()) return false;
   const float dt = 1.0f / 60;
-  for (int tick = 0; tick < static_cast<int>(kLookSeconds * 60); ++tick) {
+  const float damping = 1.0f / (1.0f + dt * body.GetLinearDamping());
+  for (int tick = 0; tick < static_cast<int>(look * 60); ++tick) {
     const bool down = tick < switchTick ? diving : !diving;
     const float ay = (g + (down ? push : 0)) * Terrain::kPointsPerMeter;
+    // As the game steps it: the fall floored first, then forces, then Box2D's damping.
+    vy = std::max(vy, kFastestFall * Terrain::kPointsPerMeter) + ay * dt;
+    vx *= damping;
+    vy *= damping;
     p.x += vx * dt;
-    vy = std::max(vy + ay * dt, kFastestFall * Terrain::kPointsPerMeter);
     p.y += vy * dt;
     const float floor = groundAt(*terrain, p.x) + rest;
     if (p.y < floor) {
@@ -75,11 +81,11 @@ bool GoodPlayer::hold(const GameLayer& game, int) {
   const float here = groundAt(*terrain, x);
   const float there = groundAt(*terrain, x + ahead);
   const bool groundFalls = there < here;
-  // Spikes hang above the ground: pick whichever of diving or letting go
-  // keeps the quimble clear of the next ones.
+  // In the air, push down only on the way down towards falling ground.
   const bool wanted = hero->flying() ? v.y < 0 && groundFalls : groundFalls;
-  // Plans that start with what the hills ask for, then with the other: keep
-  // it for a while, then switch.
+  // Spikes hang above the ground: try plans that start with what the hills
+  // ask for, then with the other, keep it a while and switch, and take the
+  // first that stays clear of them.
   for (bool first : {wanted, !wanted})
     for (int switchTick : {1000, 30, 15, 6})
       if (!spikeOnPath(game, first, switchTick)) return first;

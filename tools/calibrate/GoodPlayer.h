@@ -1,7 +1,7 @@
 #pragma once
 // Dives where the ground falls away under or just ahead of the quimble and
 // lets go where it climbs, so every slope down adds speed and every crest
-// throws the quimble forward.
+// throws the quimble forward; and steers the dive round the spikes ahead.
 #include "Player.h"
 
 class GameLayer;
@@ -15,7 +15,11 @@ class GoodPlayer : public Player {
   // A live spike lies on the quimble's path over the next moment when it
   // dives (or not) until `switchTick` and does the other after.
   static bool spikeOnPath(const GameLayer& game, bool diving, int switchTick);
-  static constexpr float kLookSeconds = 1.4f;
+  static constexpr float kLookSeconds = 0.5f;
+  static constexpr float kLookSecondsFlying = 1.0f;
+  // Room around the game's pickup reach for what the forecast gets wrong.
+  static constexpr float kGroundRoom = 25;
+  static constexpr float kFlyingRoom = 30;
   static constexpr float kFastestFall = -40;  // metres per second: the game's floor on the fall
   // The ground's height at `x` (points), from the hills' border.
   static float groundAt(const Terrain& terrain, float x);

@@ -43,6 +43,7 @@ class FreshWorld {
     char templ[] = "/tmp/quimble-calibrate-XXXXXX";
     const char* made = mkdtemp(templ);
     dataDir_ = made ? made : "";
+    if (!made) platform::logError("calibrate: no temporary data folder; settings stay in memory");
     platform::setDataDirectory(dataDir_);
     platform::setResourceDirectoryOverride(resources);
     platform::UserDefaults::resetStandard(dataDir_ + "/userdefaults.sqlite");
@@ -149,11 +150,7 @@ RunResult LevelRun::play(int world, int level, Player& player, int maxTicks) {
     for (; r.ticks < maxTicks; ++r.ticks) {
       const auto state = game->runState();
       if (state == GameLayer::RunState::Complete || state == GameLayer::RunState::GameOver) break;
-      const bool h = player.hold(*game, r.ticks);
-      finger.set(h);
-      if (getenv("TRACE")) { auto q = game->heroPtr()->getPosition(); auto vv = game->heroPtr()->body()->GetLinearVelocity();
-        std::vector<std::pair<float,float>> sp; for (auto& c : CoinManager::sharedCoinManager().coinArray()) if (c->coinType()==Coin::kDead && std::abs(c->x()-q.x)<300) sp.emplace_back(c->x()-q.x, c->y()-q.y);
-        fprintf(stderr, "t%d x%.0f y%.0f vx%.1f vy%.1f fly%d hold%d", r.ticks, q.x, q.y, vv.x, vv.y, game->heroPtr()->flying(), h); for (auto& s2: sp) fprintf(stderr, " [%.0f,%.0f]", s2.first, s2.second); fprintf(stderr,"\n"); }
+      finger.set(player.hold(*game, r.ticks));
       tick(*fresh.clock);
       const float x = game->heroPtr()->getPosition().x;
       r.closestChaser = std::min(r.closestChaser, x - game->getChaserPos());

@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     } else if (a == "--level" && more) {
       if (!toInt(argv[++i], 1, 20, onlyLevel)) return usage();
     } else if (a == "--seed" && more) {
-      seed = std::strtoull(argv[++i], nullptr, 10);
+      char* end = nullptr;
+      const char* text = argv[++i];
+      seed = std::strtoull(text, &end, 10);
+      if (!end || *end || end == text) return usage();
     } else {
       return usage();
     }

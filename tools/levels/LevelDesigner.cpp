@@ -35,6 +35,7 @@ int clampHeight(double y) {
 }
 
 int roundTo(double v, int step) { return static_cast<int>(std::lround(v / step)) * step; }
+int ceilTo(double v, int step) { return static_cast<int>(std::ceil(v / step)) * step; }
 
 // What one world's hills look like: appends hill heights until `out` holds
 // `count` of them. `amp` is the typical rise from hollow to crest.
@@ -149,6 +150,37 @@ const int kFinish[kPointsAfterEnd + 1] = {110, 100, 90, 80, 80, 80};
 
 constexpr int kHeroStartX = 95;
 
+// Measured by tools/calibrate: the steady chaser pace (points per second at
+// level 1, a tenth more by level 20) that the good player just outruns on
+// every level of the world. City roofs and crater pits slow the quimble, so
+// the paces differ a lot from world to world.
+const double kHeldPace[6] = {430, 400, 170, 310, 345, 380};
+
+// Also measured by tools/calibrate, for the star targets: the slowest pace
+// (level-file points per second, falling a little as the hills grow) at
+// which the good player finishes the levels of a world, and the fewest coins
+// it takes on any of them.
+struct TargetPace {
+  double base, perLevel;
+  int fewestCoins;
+};
+const TargetPace kTargetPace[6] = {
+    {368, -8.2, 17}, {376, -5.4, 16}, {231, -2.6, 21}, {266, -2.0, 9}, {265, -1.9, 15}, {303, -1.7, 25},
+};
+
+// The share of that pace the time target asks for: under 1, so a good run
+// has a few seconds in hand, and more in each world and level.
+double targetShare(int world, int level) { return 0.86 + 0.012 * (world - 1) + 0.03 * (level - 1) / 19.0; }
+
+// How much of that pace the chaser runs at: more in each world, and the
+// first levels of the first world let a beginner get going.
+const double kWarmUp[3] = {0.38, 0.6, 0.8};
+double chaserShare(int world, int level) {
+  double share = 0.86 + 0.02 * (world - 1);
+  if (world == 1 && level <= 3) share *= kWarmUp[level - 1];
+  return share;
+}
+
 LevelDesign designLevel(const WorldStyle& style, int world, int level) {
   Dice dice(0x5155494D424C45ull ^ (static_cast<uint64_t>(world) << 32) ^ static_cast<uint64_t>(level));
   // Difficulty 0..1: each world starts a little above the one before and
@@ -165,14 +197,16 @@ LevelDesign designLevel(const WorldStyle& style, int world, int level) {
   style.shape(dice, amp, body, out.hills);
   out.hills.insert(out.hills.end(), std::begin(kFinish), std::end(kFinish));
 
-  out.chaserSpeed = roundTo(140 + 130 * d, 5);
-  out.chaserSpeedIncrease = static_cast<int>(std::lround(3 + 5 * d));
+  const double climb = (level - 1) / 19.0;  // 0..1 through the world
+  out.chaserSpeed = roundTo(kHeldPace[world - 1] * chaserShare(world, level) * (1 + 0.1 * climb), 5);
+  out.chaserSpeedIncrease = static_cast<int>(std::lround(2 + 2 * d));
   out.spikes = static_cast<int>(std::lround(14 * d));
   out.amountOfCoins = 100 - out.spikes;
   double course = endMarkerX(points) - kHeroStartX;
-  double targetSpeed = 330 + 150 * d;  // points per second a good run holds
-  out.rankingTime = roundTo(course / targetSpeed, 5);
-  out.rankingCoins = static_cast<int>(std::lround(20 + 30 * d));
+  const TargetPace& pace = kTargetPace[world - 1];
+  const double targetSpeed = (pace.base + pace.perLevel * level) * targetShare(world, level);
+  out.rankingTime = ceilTo(course / targetSpeed, 5);
+  out.rankingCoins = static_cast<int>(std::lround((pace.fewestCoins - 1) * (0.75 + 0.25 * climb)));
   return out;
 }
 

@@ -2,6 +2,8 @@
 //   quimble_movie OUT.m4v [--preview DIR]
 // --preview also writes every frame as a PNG into DIR, to look at.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     }
   }
   cairo_surface_destroy(surface);
+  // The text stack's caches go too, so a sanitizer build sees no leaks.
+  pango_cairo_font_map_set_default(nullptr);
+  FcFini();
   if (ok) ok = encoder.finish();
   if (!ok) {
     std::fprintf(stderr, "quimble_movie: %s\n", encoder.error().c_str());
