@@ -89,20 +89,21 @@ void Ratenudge::userDidSignificantEvent(bool canPrompt) { sharedInstance().start
 void Ratenudge::appWillResignActive() { sharedInstance().hideRatingAlert(); }
 
 void Ratenudge::startCounting(bool significantEvent, bool canPrompt) {
-  std::lock_guard<std::mutex> lock(threadsMutex_);
-  threads_.emplace_back([this, significantEvent, canPrompt]() {
+  {
+    std::lock_guard<std::mutex> lock(threadsMutex_);
+    ++runningThreads_;
+  }
+  std::thread([this, significantEvent, canPrompt]() {
     if (significantEvent) incrementSignificantEventAndRate(canPrompt);
     else incrementAndRate(canPrompt);
-  });
+    std::lock_guard<std::mutex> lock(threadsMutex_);
+    if (--runningThreads_ == 0) threadsDone_.notify_all();
+  }).detach();
 }
 
 void Ratenudge::waitForCounting() {
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard<std::mutex> lock(threadsMutex_);
-    threads.swap(threads_);
-  }
-  for (auto& t : threads) t.join();
+  std::unique_lock<std::mutex> lock(threadsMutex_);
+  threadsDone_.wait(lock, [this] { return runningThreads_ == 0; });
 }
 
 void Ratenudge::incrementAndRate(bool canPrompt) {

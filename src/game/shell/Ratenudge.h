@@ -4,6 +4,7 @@
 // the game, until the player answers.
 #include <functional>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,7 +59,10 @@ class Ratenudge {
   std::shared_ptr<platform::AlertView> ratingAlert_;
   std::function<bool()> networkCheck_;
   std::mutex countMutex_;  // counting runs are applied one at a time
+  // Counting threads run detached; the count lets the end of the process
+  // (and tests) wait for them without keeping a handle per run.
   std::mutex threadsMutex_;
-  std::vector<std::thread> threads_;
+  std::condition_variable threadsDone_;
+  int runningThreads_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
