@@ -35,22 +35,17 @@ void TouchDispatcher::insertHandler(std::shared_ptr<Handler> h) {
 }
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
-  if (!delegate) return;
-  auto h = std::make_shared<Handler>(Handler{delegate, priority, true, swallowsTouches, false, {}});
-  if (locked_) {
-    pending_.push_back({true, std::move(h), delegate});
-    return;
-  }
-  if (hasDelegate(delegate)) {
-    platform::logWarning("TouchDispatcher: the handler was already added");
-    return;
-  }
-  insertHandler(std::move(h));
+  addHandler(Handler{delegate, priority, true, swallowsTouches, false, {}});
 }
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
+  addHandler(Handler{delegate, priority, false, false, false, {}});
+}
+
+void TouchDispatcher::addHandler(Handler handler) {
+  TouchDelegate* delegate = handler.delegate;
   if (!delegate) return;
-  auto h = std::make_shared<Handler>(Handler{delegate, priority, false, false, false, {}});
+  auto h = std::make_shared<Handler>(std::move(handler));
   if (locked_) {
     pending_.push_back({true, std::move(h), delegate});
     return;

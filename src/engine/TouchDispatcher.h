@@ -88,6 +88,8 @@ class TouchDispatcher {
     TouchDelegate* delegate;           // remove: the delegate
   };
 
+  // Adds now, or once the dispatch under way is over; a delegate is added once.
+  void addHandler(Handler handler);
   void insertHandler(std::shared_ptr<Handler> h);
   void eraseDelegate(TouchDelegate* delegate);
   void dispatch(Phase phase, const std::vector<TouchInput>& inputs);

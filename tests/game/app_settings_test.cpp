@@ -13,16 +13,12 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/data_test_support.h"
+#include "fresh_state.h"
 
 namespace {
 
 using platform::DefaultsValue;
 using platform::UserDefaults;
-
-bool logged(const std::string& part) {
-  auto lines = platform::logLines();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
 
 class AppSettingsTest : public ::testing::Test {
  protected:

@@ -12,13 +12,9 @@
 #include "platform/Paths.h"
 #include "platform/data_test_support.h"
 #include "play/DataManager.h"
+#include "fresh_state.h"
 
 namespace {
-
-bool logged(const std::string& part) {
-  auto lines = platform::logLines();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
 
 // A world file of `levels` levels; level i (1-based) gets number `number(i)`,
 // chaser speed 100 + i, and hills of `hills` points with y = 10 × k.

@@ -8,40 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "kit/SoundManager.h"
 #include "platform/AlertCenter.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/LocalNotifications.h"
 #include "platform/MainQueue.h"
-#include "platform/Paths.h"
 #include "platform/RunLoop.h"
-#include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
-#include "services/ServiceRegistry.h"
+
+#include "fresh_world.h"
 
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     char templ[] = "/tmp/quimble-game-XXXXXX";
     dataDir = mkdtemp(templ);
-    platform::setDataDirectory(dataDir);
-    platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
-    platform::UserDefaults::resetStandard(dataDir + "/userdefaults.sqlite");
-    platform::SecureStore::resetShared(platform::SecureStore::Backend::Memory);
-    clock = std::make_shared<platform::ManualClock>();
-    platform::Clock::setShared(clock);
-    platform::Application::shared().resetForTest();
-    platform::RunLoop::shared().reset();
-    platform::MainQueue::clear();
-    platform::AlertCenter::shared().reset();
-    platform::LocalNotifications::shared().reload();
-    services::ServiceRegistry::resetAll();
-    SoundManager::releaseSoundManager();
-    engine::AudioEngine::resetShared();
-    engine::Director::resetSharedDirector();
+    clock = resetToFreshWorld(dataDir, QUIMBLE_RESOURCES);
   }
 
   void TearDown() override {

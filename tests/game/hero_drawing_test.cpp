@@ -26,33 +26,12 @@
 #include "play/CoinManager.h"
 #include "play/Hero.h"
 #include "play/ParticleEmitter.h"
+#include "fresh_state.h"
+#include "quiet_game.h"
 
 namespace {
 
 using platform::DeviceProfile;
-
-class QuietGame : public HeroListener {
- public:
-  QuietGame() : world_(std::make_shared<b2World>(b2Vec2(0, -9.8f))) {}
-  std::shared_ptr<b2World> world() const override { return world_; }
-  void heroCrashed(b2Vec2) override {}
-  void setHelpTouch(bool) override {}
-  void tookOff() override {}
-  void showCloudsBonus() override {}
-  void setFlyCloudCount(int) override {}
-  void tookRegularCoin() override {}
-  void showTookSpeed() override {}
-  void setEattedSpeedCoinCount(int) override {}
-  void tookExtraTime() override {}
-  void showTookExtraTime() override {}
-  void setEattedTimeCoinCount(int) override {}
-  void showTookDoublePoints() override {}
-  void setEattedScore2xCoinCount(int) override {}
-  void showTookMagnet() override {}
-  void setEattedMagnetCoinCount(int) override {}
-  void showTookBooster() override {}
-  std::shared_ptr<b2World> world_;
-};
 
 // Writes down the texture of every quad drawn.
 class RecordingDevice : public engine::NullRenderDevice {
@@ -77,13 +56,7 @@ std::string fmt(const char* format, int n) {
 class HeroDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setLogQuiet(true);
-    platform::clearLog();
-    saved_ = platform::Device::current().profile();
-    platform::Device::current().setProfile(DeviceProfile::IPhone);
-    savedData_ = platform::dataDirectory();
-    platform::setDataDirectory(dir_.path());
-    platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
+    data_.enter(dir_);
     CoinManager::releaseCoinManager();
     ResourceManager::releaseResourceManager();
     engine::TextureCache::purgeSharedTextureCache();
@@ -112,9 +85,7 @@ class HeroDrawingTest : public ::testing::Test {
     SoundManager::releaseSoundManager();
     ResourceManager::releaseResourceManager();
     engine::TextureCache::purgeSharedTextureCache();
-    platform::UserDefaults::resetStandard();
-    platform::setDataDirectory(savedData_);
-    platform::Device::current().setProfile(saved_);
+    data_.restore();
   }
 
   void provide(const std::string& name) {
@@ -144,8 +115,7 @@ class HeroDrawingTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
-  std::string savedData_;
-  DeviceProfile saved_ = DeviceProfile::IPad;
+  PhoneDataScope data_;
   std::map<engine::TextureHandle, std::string> names_;
   QuietGame game;
   std::shared_ptr<Hero> hero;

@@ -29,6 +29,7 @@
 #include "play/Hero.h"
 #include "play/HeroContactListener.h"
 #include "play/Terrain.h"
+#include "fresh_state.h"
 
 namespace {
 
@@ -86,13 +87,7 @@ float mass(const Hero& hero) { return hero.body()->GetMass(); }
 class HeroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setLogQuiet(true);
-    platform::clearLog();
-    saved_ = platform::Device::current().profile();
-    platform::Device::current().setProfile(DeviceProfile::IPhone);
-    savedData_ = platform::dataDirectory();
-    platform::setDataDirectory(dir_.path());
-    platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
+    data_.enter(dir_);
     platform::Random::shared().seed(7);
     CoinManager::releaseCoinManager();
     SoundManager::releaseSoundManager();
@@ -103,9 +98,7 @@ class HeroTest : public ::testing::Test {
     CoinManager::releaseCoinManager();
     SoundManager::releaseSoundManager();
     platform::Clock::setShared(nullptr);
-    platform::UserDefaults::resetStandard();
-    platform::setDataDirectory(savedData_);
-    platform::Device::current().setProfile(saved_);
+    data_.restore();
   }
 
   std::shared_ptr<Hero> makeHero(FakeGame& g) {
@@ -134,8 +127,7 @@ class HeroTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
-  std::string savedData_;
-  DeviceProfile saved_ = DeviceProfile::IPad;
+  PhoneDataScope data_;
   FakeGame game;
   std::shared_ptr<Hero> hero;
 };

@@ -14,26 +14,14 @@
 #include "platform/UserDefaults.h"
 #include "platform/data_test_support.h"
 #include "play/Sky.h"
+#include "fresh_state.h"
 
 namespace {
-
-bool logged(const std::string& part) {
-  auto lines = platform::logLines();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
 
 class SkyTest : public ::testing::Test {
  protected:
   void SetUp() override { use(platform::DeviceProfile::IPhone); }
-  void use(platform::DeviceProfile profile) {
-    platform::setLogQuiet(true);
-    platform::clearLog();
-    platform::Device::current().setProfile(profile);
-    platform::setDataDirectory(dir_.path());
-    platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
-    platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
-    engine::Director::resetSharedDirector();
-  }
+  void use(platform::DeviceProfile profile) { useFreshDeviceAndData(profile, dir_); }
   void TearDown() override {
     platform::UserDefaults::resetStandard();
     platform::setResourceDirectoryOverride("");

@@ -24,13 +24,9 @@
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/Terrain.h"
+#include "fresh_state.h"
 
 namespace {
-
-bool logged(const std::string& part) {
-  auto lines = platform::logLines();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
 
 struct FakeGame : Terrain::Game {
   int level = 1;
@@ -58,13 +54,7 @@ class TerrainTest : public ::testing::Test {
  protected:
   void SetUp() override { setUpDevice(platform::DeviceProfile::IPhone); }
   void setUpDevice(platform::DeviceProfile profile) {
-    platform::setLogQuiet(true);
-    platform::clearLog();
-    platform::Device::current().setProfile(profile);
-    platform::setDataDirectory(dir_.path());
-    platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
-    platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite"));
-    engine::Director::resetSharedDirector();
+    useFreshDeviceAndData(profile, dir_);
     CoinManager::releaseCoinManager();
     DataManager::releaseDataManager();
     platform::Random::shared().seed(11);

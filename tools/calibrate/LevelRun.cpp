@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Player.h"
+#include "game/fresh_world.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
@@ -44,21 +45,7 @@ class FreshWorld {
     const char* made = mkdtemp(templ);
     dataDir_ = made ? made : "";
     if (!made) platform::logError("calibrate: no temporary data folder; settings stay in memory");
-    platform::setDataDirectory(dataDir_);
-    platform::setResourceDirectoryOverride(resources);
-    platform::UserDefaults::resetStandard(dataDir_ + "/userdefaults.sqlite");
-    platform::SecureStore::resetShared(platform::SecureStore::Backend::Memory);
-    clock = std::make_shared<platform::ManualClock>();
-    platform::Clock::setShared(clock);
-    platform::Application::shared().resetForTest();
-    platform::RunLoop::shared().reset();
-    platform::MainQueue::clear();
-    platform::AlertCenter::shared().reset();
-    platform::LocalNotifications::shared().reload();
-    services::ServiceRegistry::resetAll();
-    SoundManager::releaseSoundManager();
-    engine::AudioEngine::resetShared();
-    engine::Director::resetSharedDirector();
+    clock = resetToFreshWorld(dataDir_, resources);
     platform::Device::current().setProfile(profile);
     platform::Random::shared().seed(seed);
     platform::NotificationCenter::defaultCenter().removeAllObservers();

@@ -1,47 +1,24 @@
 #include "play/GameCompleteLayer.h"
 
-#include <cstdio>
-
-#include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
-#include "menus/LevelLayer.h"
-#include "menus/StoreLayer.h"
 #include "platform/Log.h"
 #include "play/StarRanking.h"
-#include "services/Analytics.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
 #include "shell/RootViewController.h"
-
-namespace {
-std::string scoreText(int score) {
-  char text[48];
-  std::snprintf(text, sizeof text, "SCORE:%d", score);
-  return text;
-}
-
-std::shared_ptr<engine::Sprite> picture(const std::string& phone, const std::string& pad, engine::Vec2 phonePos,
-                                        engine::Vec2 padPos) {
-  auto sprite = engine::Sprite::create(PlayOverlay::pick(phone, pad));
-  sprite->setPosition(PlayOverlay::pickPoint(phonePos, padPos));
-  return sprite;
-}
-}  // namespace
 
 bool GameCompleteLayer::earnsPrizeOffer(int score, int coins, int playSeconds, int scoreForPrize,
                                         int coinsForPrize, int timeForPrize) {
   return score > scoreForPrize && coins > coinsForPrize && playSeconds < timeForPrize;
 }
 
-GameCompleteLayer::GameCompleteLayer() {
+GameCompleteLayer::GameCompleteLayer() : RunEndOverlay("SCORE:") {
   if (auto* root = rootViewController()) root->loadLevelCompleteAdView();
 
-  labelSprite = picture("LevelComLabel.png", "LevelComLabel-iPad.png", {260, 278}, {559, 643});
-  addChild(labelSprite, 0);
-  scoreBgSprite = picture("GameOverScoreBg.png", "GameOverScoreBg-iPad.png", {240, 176}, {512, 388});
-  addChild(scoreBgSprite, 0);
+  labelSprite = addKeptPicture("LevelComLabel.png", "LevelComLabel-iPad.png", {260, 278}, {559, 643});
+  scoreBgSprite = addKeptPicture("GameOverScoreBg.png", "GameOverScoreBg-iPad.png", {240, 176}, {512, 388});
   btnLevelMenu = addButton("btLevelMenu_on.png", "btLevelMenu_off.png", "btLevelMenu_on-iPad.png",
                            "btLevelMenu_off-iPad.png", {132, 124}, {281, 264}, 1111,
                            [this](engine::MenuItem* s) { actionLevelMenu(s); });
@@ -52,11 +29,7 @@ GameCompleteLayer::GameCompleteLayer() {
                           {132, 79}, {281, 156}, 1111, [this](engine::MenuItem* s) { actionFacebook(s); });
   btnStore = addButton("btGOStore_on.png", "btGOStore_off.png", "btGOStore_on-iPad.png", "btGOStore_off-iPad.png",
                        {356, 79}, {760, 156}, 0, [this](engine::MenuItem* s) { actionStore(s); });
-  labelScore = engine::LabelTTF::create("11", "Sphericals", isPad() ? 60 : 26);
-  labelScore->setColor({255, 255, 0});
-  labelScore->setString(scoreText(0));
-  labelScore->setPosition(pickPoint({240, 169}, {512, 382}));
-  addChild(labelScore, 0);
+  addScoreLabel({240, 169}, {512, 382});
 
   const engine::Vec2 phoneStars[3] = {{171, 222}, {240, 222}, {305, 222}};
   const engine::Vec2 padStars[3] = {{365, 508}, {512, 508}, {651, 508}};
@@ -69,10 +42,6 @@ GameCompleteLayer::GameCompleteLayer() {
     (*off[i])->setVisible(false);
   }
 
-  _successed = false;
-  _gold = _qc = countQC = countGold = 0;
-  _nextLevel = false;
-
   if (AppDelegate* a = app(); a && a->interstitialAds) a->interstitialAds->showInterstitial("LevelFinished");
 }
 
@@ -81,17 +50,10 @@ void GameCompleteLayer::setTarget(Target target) {
   storeInvocation([this, target = std::move(target)] { target(this); });
 }
 
-void GameCompleteLayer::setRankingValue(int timeTarget, int coinTarget, int level, int stage) {
-  _rankingTime = timeTarget;
-  _rankingCoin = coinTarget;
-  _level = level;
-  _stage = stage;
-}
-
 void GameCompleteLayer::onEnter() {
   platform::logInfo("On enter game complete layer");
   PlayOverlay::onEnter();
-  labelScore->setString(scoreText(_score));
+  showScore(_score);
   runCountUpAfterDelay();
   if (!_successed) return;
 
@@ -107,8 +69,7 @@ void GameCompleteLayer::onEnter() {
 }
 
 void GameCompleteLayer::onExit() {
-  PlayOverlay::onExit();
-  stopCountUp();
+  RunEndOverlay::onExit();
   if (auto* root = rootViewController()) root->hideLevelCompleteAdView();
 }
 
@@ -123,38 +84,13 @@ void GameCompleteLayer::showStars(int grade) {
   }
 }
 
-void GameCompleteLayer::displayGameOverAnimation() { startCountUp(); }
-
-void GameCompleteLayer::updateQuimblCoin(float) {
-  if (countQC < _qc) ++countQC;
+void GameCompleteLayer::updateQuimblCoin(float dt) {
+  RunEndOverlay::updateQuimblCoin(dt);
   if (_gold > 0) {
     _gold -= 3;
     if (_gold < 0) _gold = 0;
   }
 }
-
-void GameCompleteLayer::actionLevelMenu(engine::MenuItem*) { leavePlayTo([] { return LevelLayer::node(); }, true); }
-
-void GameCompleteLayer::actionNextLevel(engine::MenuItem*) {
-  _nextLevel = true;
-  handBackAndRemove();
-}
-
-void GameCompleteLayer::actionTryAgain(engine::MenuItem*) {
-  _nextLevel = false;
-  handBackAndRemove();
-}
-
-void GameCompleteLayer::actionFacebook(engine::MenuItem*) {
-  services::Analytics::shared().logEvent("postToFacebook");
-  if (AppDelegate* a = app()) a->submitScoreToFacebook(_score);
-}
-
-void GameCompleteLayer::actionGameCenter(engine::MenuItem*) {
-  if (AppDelegate* a = app()) a->showLeaderboard();
-}
-
-void GameCompleteLayer::actionStore(engine::MenuItem*) { leavePlayTo([] { return StoreLayer::node(); }, false); }
 
 void GameCompleteLayer::actionEmail(engine::MenuItem*) {
   // The application offers no e-mail of the score.

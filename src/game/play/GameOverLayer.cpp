@@ -1,18 +1,12 @@
 #include "play/GameOverLayer.h"
 
-#include <cstdio>
-
 #include "engine/ActionTransform.h"
-#include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
-#include "menus/LevelLayer.h"
-#include "menus/StoreLayer.h"
 #include "platform/AlertView.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
-#include "services/Analytics.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
 #include "shell/RootViewController.h"
@@ -23,35 +17,19 @@ GameOverLayer::DesignLayerMaker& designLayerMaker() {
   static GameOverLayer::DesignLayerMaker maker;
   return maker;
 }
-
-std::string scoreText(int score) {
-  char text[48];
-  std::snprintf(text, sizeof text, "SCORE : %d", score);
-  return text;
-}
-
-std::shared_ptr<engine::Sprite> picture(const std::string& phone, const std::string& pad, engine::Vec2 phonePos,
-                                        engine::Vec2 padPos) {
-  auto sprite = engine::Sprite::create(PlayOverlay::pick(phone, pad));
-  sprite->setPosition(PlayOverlay::pickPoint(phonePos, padPos));
-  return sprite;
-}
 }  // namespace
 
 GameOverLayer* GameOverLayer::instance() { return g_instance; }
 
 void GameOverLayer::setDesignLayerMaker(DesignLayerMaker maker) { designLayerMaker() = std::move(maker); }
 
-GameOverLayer::GameOverLayer() {
+GameOverLayer::GameOverLayer() : RunEndOverlay("SCORE : ") {
   g_instance = this;
   if (auto* root = rootViewController()) root->loadGameOverAdView();
 
-  labelSprite = picture("GameOverTxt.png", "GameOverTxt-iPad.png", {240, 228}, {512, 543});
-  addChild(labelSprite, 0);
-  qvSprite = picture("GameOverQvBg.png", "GameOverQvBg-iPad.png", {240, 276}, {512, 658});
-  addChild(qvSprite, 0);
-  scoreBgSprite = picture("GameOverScoreBg.png", "GameOverScoreBg-iPad.png", {240, 176}, {512, 418});
-  addChild(scoreBgSprite, 0);
+  labelSprite = addKeptPicture("GameOverTxt.png", "GameOverTxt-iPad.png", {240, 228}, {512, 543});
+  qvSprite = addKeptPicture("GameOverQvBg.png", "GameOverQvBg-iPad.png", {240, 276}, {512, 658});
+  scoreBgSprite = addKeptPicture("GameOverScoreBg.png", "GameOverScoreBg-iPad.png", {240, 176}, {512, 418});
   btnLevelMenu = addButton("btLevelMenu_on.png", "btLevelMenu_off.png", "btLevelMenu_on-iPad.png",
                            "btLevelMenu_off-iPad.png", {132, 77}, {282, 181}, 1111,
                            [this](engine::MenuItem* s) { actionLevelMenu(s); });
@@ -65,15 +43,7 @@ GameOverLayer::GameOverLayer() {
                             [this](engine::MenuItem* s) { actionGameCenter(s); });
   btnStore = addButton("btGOStore_on.png", "btGOStore_off.png", "btGOStore_on-iPad.png", "btGOStore_off-iPad.png",
                        {350, 77}, {747, 181}, 0, [this](engine::MenuItem* s) { actionStore(s); });
-  labelScore = engine::LabelTTF::create("11", "Sphericals", isPad() ? 60 : 26);
-  labelScore->setColor({255, 255, 0});
-  labelScore->setString(scoreText(0));
-  labelScore->setPosition(pickPoint({240, 170}, {512, 404}));
-  addChild(labelScore, 0);
-
-  _successed = false;
-  _gold = _qc = countQC = countGold = 0;
-  _nextLevel = false;
+  addScoreLabel({240, 170}, {512, 404});
 
   if (AppDelegate* a = app(); a && a->interstitialAds) a->interstitialAds->showInterstitial("GameOver");
 }
@@ -87,13 +57,6 @@ void GameOverLayer::setTarget(Target target) {
   storeInvocation([this, target = std::move(target)] { target(this); });
 }
 
-void GameOverLayer::setRankingValue(int timeTarget, int coinTarget, int level, int stage) {
-  _rankingTime = timeTarget;
-  _rankingCoin = coinTarget;
-  _level = level;
-  _stage = stage;
-}
-
 void GameOverLayer::onEnter() {
   platform::logInfo("On enter game over layer");
   PlayOverlay::onEnter();
@@ -104,21 +67,14 @@ void GameOverLayer::onEnter() {
                                 "OK")
         ->show();
   }
-  labelScore->setString(scoreText(_score));
+  showScore(_score);
   runCountUpAfterDelay();
   dispNewDesignLayer();
 }
 
 void GameOverLayer::onExit() {
-  PlayOverlay::onExit();
-  stopCountUp();
+  RunEndOverlay::onExit();
   if (auto* root = rootViewController()) root->hideGameOverAdView();
-}
-
-void GameOverLayer::displayGameOverAnimation() { startCountUp(); }
-
-void GameOverLayer::updateQuimblCoin(float) {
-  if (countQC < _qc) ++countQC;
 }
 
 void GameOverLayer::dispNewDesignLayer() {
@@ -156,29 +112,6 @@ void GameOverLayer::setBtnState(bool visible) {
   for (GrowButton* b : {btnStore, btnLevelMenu, btnTryAgain, btnFacebook, btnGameCenter})
     if (b) b->setVisible(visible);
 }
-
-void GameOverLayer::actionLevelMenu(engine::MenuItem*) { leavePlayTo([] { return LevelLayer::node(); }, true); }
-
-void GameOverLayer::actionTryAgain(engine::MenuItem*) {
-  _nextLevel = false;
-  handBackAndRemove();
-}
-
-void GameOverLayer::actionNextLevel(engine::MenuItem*) {
-  _nextLevel = true;
-  handBackAndRemove();
-}
-
-void GameOverLayer::actionFacebook(engine::MenuItem*) {
-  services::Analytics::shared().logEvent("postToFacebook");
-  if (AppDelegate* a = app()) a->submitScoreToFacebook(_score);
-}
-
-void GameOverLayer::actionGameCenter(engine::MenuItem*) {
-  if (AppDelegate* a = app()) a->showLeaderboard();
-}
-
-void GameOverLayer::actionStore(engine::MenuItem*) { leavePlayTo([] { return StoreLayer::node(); }, false); }
 
 void GameOverLayer::actionEmail(engine::MenuItem*) {
   // The application offers no e-mail of the score.

@@ -8,14 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "play/PlayOverlay.h"
+#include "play/RunEndOverlay.h"
 
 namespace engine {
-class LabelTTF;
 class Sprite;
-}  // namespace engine
+}
 
-class GameOverLayer : public PlayOverlay {
+class GameOverLayer : public RunEndOverlay {
  public:
   using Target = std::function<void(GameOverLayer*)>;
   // Makes the store invitation shown over the overlay.
@@ -39,56 +38,23 @@ class GameOverLayer : public PlayOverlay {
   // setTarget:selector: — `target` is called with this overlay; an empty one
   // stores nothing.
   void setTarget(Target target);
-  // setRankingValue:coin:level:stage:
-  void setRankingValue(int timeTarget, int coinTarget, int level, int stage);
-  // Kept for the play layer's sake only: a lost run is never graded here.
-  bool successed() const { return _successed; }
-  void setSuccessed(bool v) { _successed = v; }
+  // successed() is kept for the play layer's sake only: a lost run is never
+  // graded here.
   bool getIsMultiplayer() const { return isMultiplayer; }
   void setIsMultiplayer(bool v) { isMultiplayer = v; }
-  int playingTime() const { return _playingime; }
-  void setPlayingTime(int seconds) { _playingime = seconds; }
-  int score() const { return _score; }
-  void setScore(int v) { _score = v; }
-  int gold() const { return _gold; }
-  void setGold(int v) { _gold = v; }
-  int qc() const { return _qc; }
-  void setQc(int v) { _qc = v; }
-  // The choice handed back: YES for the next level, NO to play again.
-  bool nextLevel() const { return _nextLevel; }
-  void setNextLevel(bool v) { _nextLevel = v; }
-  int getCountQC() const { return countQC; }
-  int rankingTime() const { return _rankingTime; }
-  int rankingCoin() const { return _rankingCoin; }
-  int level() const { return _level; }
-  int stage() const { return _stage; }
 
   void onEnter() override;
   void onExit() override;
 
-  // displayGameOverAnimation: — starts the 0.05 s count-up.
-  void displayGameOverAnimation() override;
-  // updateQuimblCoin: — one count-up tick.
-  void updateQuimblCoin(float dt) override;
   void dispNewDesignLayer();
   void removeNewDesignLayer();
   // setBtnState: — shows or hides the five buttons.
   void setBtnState(bool visible);
 
-  void actionLevelMenu(engine::MenuItem* sender);
-  void actionTryAgain(engine::MenuItem* sender);
-  void actionFacebook(engine::MenuItem* sender);
-  void actionGameCenter(engine::MenuItem* sender);
-  void actionStore(engine::MenuItem* sender);
-  // No button calls these two.
-  void actionNextLevel(engine::MenuItem* sender);
+  // No button calls next level or this.
   void actionEmail(engine::MenuItem* sender);
-  void setTitle(const std::string&) {}
 
   std::shared_ptr<engine::Sprite> qvSprite;
-  std::shared_ptr<engine::Sprite> labelSprite;
-  std::shared_ptr<engine::Sprite> scoreBgSprite;
-  std::shared_ptr<engine::LabelTTF> labelScore;
   // Children of the overlay (the tree owns them); the first is the store button.
   GrowButton* btnStore = nullptr;
   GrowButton* btnLevelMenu = nullptr;
@@ -99,17 +65,5 @@ class GameOverLayer : public PlayOverlay {
   engine::Node* designLayer = nullptr;
 
  private:
-  bool _successed = false;
-  int _gold = 0;
-  int _qc = 0;
-  int _score = 0;
-  int countQC = 0;
-  int countGold = 0;
-  bool _nextLevel = false;
-  int _playingime = 0;
-  int _rankingTime = 0;
-  int _rankingCoin = 0;
-  int _level = 0;
-  int _stage = 0;
   bool isMultiplayer = false;
 };
