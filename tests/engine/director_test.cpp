@@ -51,8 +51,12 @@ TEST_F(DirectorTest, FadeHandsOverWithEachCallbackOnceAndTouchesOff) {
     director().drawScene(device);
     for (size_t i = before; i < journal.size(); ++i) drawn.push_back(std::to_string(tick) + journal[i]);
     journal.resize(before);
-    if (tick == 5) EXPECT_FALSE(director().getTouchDispatcher().isDispatchEvents());
-    if (tick == 17) EXPECT_EQ(countOf(journal, "out:exit"), 0);
+    if (tick == 5) {
+      EXPECT_FALSE(director().getTouchDispatcher().isDispatchEvents());
+    }
+    if (tick == 17) {
+      EXPECT_EQ(countOf(journal, "out:exit"), 0);
+    }
   }
   EXPECT_EQ(journal, (std::vector<std::string>{"in:enter", "out:exit", "in:done"}));
   EXPECT_EQ(director().getRunningScene(), in);

@@ -103,7 +103,9 @@ TEST_F(GameLayerLoopTest, SpeedUpgradeLowersTheChasersRiseBelowZero) {
     ASSERT_TRUE(objective);
     const float start = static_cast<float>(objective->chaserSpeed());
     const float rise = static_cast<float>(objective->chaserSpeedIncrease() - 0.6 * speed);
-    if (speed == 6) EXPECT_LT(rise, 0);
+    if (speed == 6) {
+      EXPECT_LT(rise, 0);
+    }
     EXPECT_NEAR(g.getChaserSpeedIncrease(), rise, 1e-5);
     EXPECT_FLOAT_EQ(g.getChaserSpeed(), start);
     tap();
@@ -247,7 +249,7 @@ TEST_F(GameLayerLoopTest, TouchHintFollowsTheListenerUntilTheFirstGameIsPlayed) 
 }
 
 TEST_F(GameLayerLoopTest, PassingX7000MarksTheFirstGame) {
-  GameLayer& g = play();
+  play();
   tap();
   placeHero(6900, 3000);
   tick();

@@ -113,7 +113,9 @@ TEST_F(MenusLevelTest, TapsOnTiles) {
     tap({centre.x + c.dx * w, centre.y + c.dy * h}, c.tapCount);
     tick();
     EXPECT_EQ(l->isLeaving(), c.chosen != 0);
-    if (c.chosen) EXPECT_EQ(l->nLevelIdx, c.chosen);
+    if (c.chosen) {
+      EXPECT_EQ(l->nLevelIdx, c.chosen);
+    }
     settle();
     if (!c.chosen) {
       EXPECT_EQ(shownName(), "LevelLayer");

@@ -135,7 +135,9 @@ TEST_F(MenusNavigationTest, EachPressLeadsToItsScreen) {
     EXPECT_EQ(transition(), nullptr);
     EXPECT_EQ(shownName(), s.next);
     // Every menu screen plays track 3.
-    if (std::string(s.next) != "GameLayer") EXPECT_EQ(SoundManager::sharedSoundManager().currentTrack(), 3);
+    if (std::string(s.next) != "GameLayer") {
+      EXPECT_EQ(SoundManager::sharedSoundManager().currentTrack(), 3);
+    }
   }
 }
 

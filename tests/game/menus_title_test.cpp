@@ -246,7 +246,9 @@ TEST_F(MenusTitleTest, ButtonsThatReachTheServices) {
     tap(c.at);
     tick();
     EXPECT_TRUE(c.reached(*this));
-    if (*c.event) EXPECT_GE(countOf(events(), c.event), 1);
+    if (*c.event) {
+      EXPECT_GE(countOf(events(), c.event), 1);
+    }
     EXPECT_EQ(shownName(), "TitleLayer");
     EXPECT_EQ(transition(), nullptr);
   }

@@ -65,7 +65,9 @@ TEST_F(PauseOverlayTest, ObjectiveTextIsNeverShown) {
   addOverlay(overlay);
   for (const auto& child : overlay->getChildren()) {
     auto* label = dynamic_cast<engine::LabelTTF*>(child.get());
-    if (label) EXPECT_EQ(label->getString().find("Collect"), std::string::npos);
+    if (label) {
+      EXPECT_EQ(label->getString().find("Collect"), std::string::npos);
+    }
   }
 }
 
