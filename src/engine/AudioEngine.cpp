@@ -111,6 +111,32 @@ int AudioEngine::decodeCount(const std::string& file) const {
   return it == decodes_.end() ? 0 : it->second;
 }
 
+bool AudioEngine::decodeFile(const std::string& path, DecodedSound& out, std::string& why) {
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+  out = DecodedSound{};
+  if (!sf) {
+    why = sf_strerror(nullptr);
+    return false;
+  }
+  out.opened = true;
+  out.channels = info.channels;
+  out.sampleRate = info.samplerate;
+  if (info.channels >= 1 && info.samplerate > 0) {
+    // Read in chunks: some decoders (MP3) do not know their length up front.
+    std::vector<short> chunk(4096 * static_cast<size_t>(info.channels));
+    sf_count_t got;
+    while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0)
+      out.pcm.insert(out.pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
+  }
+  sf_close(sf);
+  if (out.pcm.empty()) {
+    why = "holds no sound";
+    return false;
+  }
+  return true;
+}
+
 unsigned AudioEngine::loadBuffer(const std::string& file, bool mono) {
   if (failedFiles_.count(file)) return 0;
   std::string path = platform::Bundle::mainBundle().pathForResource(file);  // logs a missing file
@@ -119,29 +145,17 @@ unsigned AudioEngine::loadBuffer(const std::string& file, bool mono) {
     return 0;
   }
   if (!device_) return 0;
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
-  if (!sf) {
-    platform::logError("audio: cannot decode " + file + ": " + sf_strerror(nullptr));
+  DecodedSound sound;
+  std::string why;
+  const bool decoded = decodeFile(path, sound, why);
+  if (sound.opened) decodes_[file]++;
+  if (!decoded) {
+    platform::logError("audio: " + (sound.opened ? file + " " + why : "cannot decode " + file + ": " + why));
     failedFiles_.insert(file);
     return 0;
   }
-  decodes_[file]++;
-  const int channels = info.channels;
-  std::vector<short> pcm;
-  if (channels >= 1 && info.samplerate > 0) {
-    // Read in chunks: some decoders (MP3) do not know their length up front.
-    std::vector<short> chunk(4096 * static_cast<size_t>(channels));
-    sf_count_t got;
-    while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0)
-      pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * channels);
-  }
-  sf_close(sf);
-  if (pcm.empty()) {
-    platform::logError("audio: " + file + " holds no sound");
-    failedFiles_.insert(file);
-    return 0;
-  }
+  const int channels = sound.channels;
+  std::vector<short> pcm = std::move(sound.pcm);
   ALenum format = AL_FORMAT_MONO16;
   std::vector<short> out;
   const size_t frames = pcm.size() / static_cast<size_t>(channels);
@@ -163,7 +177,7 @@ unsigned AudioEngine::loadBuffer(const std::string& file, bool mono) {
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, format, out.data(), static_cast<ALsizei>(out.size() * sizeof(short)), info.samplerate);
+  alBufferData(buffer, format, out.data(), static_cast<ALsizei>(out.size() * sizeof(short)), sound.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     platform::logError("audio: cannot load " + file + " into a sound buffer");
     alDeleteBuffers(1, &buffer);

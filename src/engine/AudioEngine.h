@@ -32,8 +32,19 @@ struct AudioRequest {
   uint32_t effectId = 0; // PlayEffect (0 when nothing could be played), StopEffect
 };
 
+// A sound file decoded as the engine plays it: 16-bit samples, interleaved.
+struct DecodedSound {
+  bool opened = false;  // the decoder read the file's header
+  int channels = 0;
+  int sampleRate = 0;
+  std::vector<short> pcm;
+};
+
 class AudioEngine {
  public:
+  // Decodes a whole file; false with the reason when it cannot be played.
+  static bool decodeFile(const std::string& path, DecodedSound& out, std::string& why);
+
   static AudioEngine& shared();
   // Tests: closes the device and drops the instance; the next shared() opens
   // a fresh one. OpenAL keeps the backend it chose on its first call.

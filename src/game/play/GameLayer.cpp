@@ -17,6 +17,7 @@
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
 #include "menus/PlaySceneFactory.h"
+#include "menus/MenuScreen.h"
 #include "menus/StageLayer.h"
 #include "menus/TitleLayer.h"
 #include "platform/AlertView.h"
@@ -312,9 +313,8 @@ void GameLayer::alertViewClicked(int tag, int) {
   if (tag != kWorldCompletedAlertTag) return;
   StageLayer::getCurStage();
   auto next = StageLayer::node();
-  engine::TextureCache::sharedTextureCache().removeUnusedTextures();
-  engine::SpriteFrameCache::sharedSpriteFrameCache().removeUnusedSpriteFrames();
-  engine::Director::sharedDirector().replaceScene(engine::TransitionFade::create(kFadeSeconds, next));
+  MenuScreen::purgeUnusedCaches();
+  MenuScreen::fadeTo(next, kFadeSeconds);
 }
 
 void GameLayer::changePlayerDone(int) {

@@ -1,6 +1,7 @@
 #include "shell/InterstitialOverlay.h"
 
 #include "engine/Director.h"
+#include "engine/DrawingPrimitives.h"
 #include "engine/LabelTTF.h"
 #include "engine/RenderDevice.h"
 #include "services/InterstitialAds.h"
@@ -30,12 +31,7 @@ void InterstitialOverlay::visit(engine::RenderDevice& device) {
   std::string text = ads.displayedInterstitial() ? "Advertisement (" + *ads.displayedInterstitial() + ") - tap to close"
                                                  : "More games - tap to close";
   engine::Size win = engine::Director::sharedDirector().getWinSize();
-  const float verts[] = {0, 0, win.width, 0, 0, win.height, win.width, win.height};
-  engine::VertexArrays arrays;
-  arrays.positions = verts;
-  device.bindTexture(0);
-  device.setColor({0.08f, 0.08f, 0.12f, 1});
-  device.drawArrays(engine::Primitive::TriangleStrip, arrays, 0, 4);
+  engine::drawSolidRect(device, {0, 0}, {win.width, win.height}, {0.08f, 0.08f, 0.12f, 1});
   device.setColor({1, 1, 1, 1});
   if (text != captionText_ || !caption_) {
     captionText_ = text;

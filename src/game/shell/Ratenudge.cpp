@@ -106,20 +106,13 @@ void Ratenudge::waitForCounting() {
   threadsDone_.wait(lock, [this] { return runningThreads_ == 0; });
 }
 
-void Ratenudge::incrementAndRate(bool canPrompt) {
-  std::lock_guard<std::mutex> lock(countMutex_);
-  incrementUseCount();
-  if (canPrompt && ratingConditionsHaveBeenMet() && connectedToNetwork()) {
-    std::weak_ptr<int> alive = alive_;
-    platform::MainQueue::post([this, alive]() {
-      if (!alive.expired()) showRatingAlert();
-    });
-  }
-}
+void Ratenudge::incrementAndRate(bool canPrompt) { countAndRate(false, canPrompt); }
 
-void Ratenudge::incrementSignificantEventAndRate(bool canPrompt) {
+void Ratenudge::incrementSignificantEventAndRate(bool canPrompt) { countAndRate(true, canPrompt); }
+
+void Ratenudge::countAndRate(bool significantEvent, bool canPrompt) {
   std::lock_guard<std::mutex> lock(countMutex_);
-  incrementSignificantEventCount();
+  increment(significantEvent);
   if (canPrompt && ratingConditionsHaveBeenMet() && connectedToNetwork()) {
     std::weak_ptr<int> alive = alive_;
     platform::MainQueue::post([this, alive]() {

@@ -55,6 +55,8 @@ class Ratenudge {
   Ratenudge();
   void startCounting(bool significantEvent, bool canPrompt);
   void increment(bool significantEvent);
+  // One counting run: count, then offer the alert on the main thread when due.
+  void countAndRate(bool significantEvent, bool canPrompt);
 
   std::shared_ptr<platform::AlertView> ratingAlert_;
   std::function<bool()> networkCheck_;

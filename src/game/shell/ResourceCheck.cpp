@@ -1,14 +1,12 @@
 // --check-resources: every entry of the shipped manifest is loaded by the
 // loader the game uses for its kind.
-#include <sndfile.h>
-
-#include <expat.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "engine/AudioEngine.h"
 #include "engine/FontRegistry.h"
 #include "engine/Image.h"
 #include "engine/LabelBMFont.h"
@@ -17,32 +15,10 @@
 #include "platform/MoviePlayer.h"
 #include "platform/PropertyList.h"
 #include "platform/StringTable.h"
+#include "play/DataManager.h"
 #include "shell/DesktopRun.h"
 
 namespace {
-bool decodesSound(const std::string& path, std::string& why) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  if (!f) {
-    why = sf_strerror(nullptr);
-    return false;
-  }
-  float buffer[1024];
-  sf_count_t got = sf_readf_float(f, buffer, 1024 / std::max(1, info.channels));
-  sf_close(f);
-  if (got <= 0) why = "no samples";
-  return got > 0;
-}
-
-bool wellFormedXml(const std::vector<uint8_t>& bytes, std::string& why) {
-  XML_Parser p = XML_ParserCreate(nullptr);
-  bool ok = XML_Parse(p, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 1) ==
-            XML_STATUS_OK;
-  if (!ok) why = XML_ErrorString(XML_GetErrorCode(p));
-  XML_ParserFree(p);
-  return ok;
-}
-
 // Empty when the entry loads, else why not.
 std::string check(const std::string& kind, const std::string& name) {
   auto& bundle = platform::Bundle::mainBundle();
@@ -53,7 +29,8 @@ std::string check(const std::string& kind, const std::string& name) {
     engine::Image image;
     if (!image.initWithFile(path)) return "does not decode as a picture";
   } else if (kind == "sound" || kind == "music") {
-    if (!decodesSound(path, why)) return "does not decode as sound: " + why;
+    engine::DecodedSound sound;
+    if (!engine::AudioEngine::decodeFile(path, sound, why)) return "does not decode as sound: " + why;
   } else if (kind == "font") {
     int count = 0;
     FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
@@ -72,7 +49,11 @@ std::string check(const std::string& kind, const std::string& name) {
     if (!player->isOpen() || player->frameIndex() != 0) return "does not play as a film: " + player->error();
   } else if (kind == "xml") {
     auto bytes = bundle.readResource(name);
-    if (!bytes || !wellFormedXml(*bytes, why)) return "not well-formed XML: " + why;
+    // The world files are the only XML the game reads: the level reader
+    // names what is wrong in its log.
+    DataManager reader;
+    if (!bytes || !reader.loadWorldText(std::string(bytes->begin(), bytes->end()), name))
+      return "not a readable world file (see the log)";
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #include "shell/RootViewController.h"
 
 #include "engine/Director.h"
+#include "engine/DrawingPrimitives.h"
 #include "engine/LayerColor.h"
 #include "engine/RenderDevice.h"
 #include "engine/Scene.h"
@@ -23,18 +24,11 @@ class BannerPlaceholderLayer : public engine::Node {
     for (const auto& banner : services::BannerAds::shared().visibleBanners()) {
       engine::Rect f = banner->frame();
       float y = screenH - f.origin.y - f.size.height;
-      const float verts[] = {f.origin.x, y, f.maxX(), y, f.origin.x, y + f.size.height, f.maxX(), y + f.size.height};
-      engine::VertexArrays arrays;
-      arrays.positions = verts;
-      device.bindTexture(0);
       device.setBlendEnabled(false);
-      device.setColor({0.25f, 0.27f, 0.3f, 1});
-      device.drawArrays(engine::Primitive::TriangleStrip, arrays, 0, 4);
-      const float inner[] = {f.origin.x + 2, y + 2, f.maxX() - 2, y + 2, f.origin.x + 2, y + f.size.height - 2,
-                             f.maxX() - 2, y + f.size.height - 2};
-      arrays.positions = inner;
-      device.setColor(banner->isLoaded() ? engine::Color4F{0.85f, 0.85f, 0.8f, 1} : engine::Color4F{0.5f, 0.5f, 0.5f, 1});
-      device.drawArrays(engine::Primitive::TriangleStrip, arrays, 0, 4);
+      engine::drawSolidRect(device, {f.origin.x, y}, {f.maxX(), y + f.size.height}, {0.25f, 0.27f, 0.3f, 1});
+      engine::drawSolidRect(device, {f.origin.x + 2, y + 2}, {f.maxX() - 2, y + f.size.height - 2},
+                            banner->isLoaded() ? engine::Color4F{0.85f, 0.85f, 0.8f, 1}
+                                               : engine::Color4F{0.5f, 0.5f, 0.5f, 1});
       device.setColor({1, 1, 1, 1});
       device.setBlendEnabled(true);
     }
