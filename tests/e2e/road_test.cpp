@@ -42,7 +42,7 @@ TEST(RoadTest, TitleWorldLevelPlayAndBackThroughTheGameOverOverlay) {
             "tap 715 380\nwait 60\n"  // level 9 (second row, fourth tile)
             "tap 512 300\nwait 30\n";  // wake the quimble
   // A poor player: never dives, so the quimble never builds speed.
-  script << "wait 1500\n";
+  script << "wait 2100\n";
   script << "screenshot " << (dir / "over.png").string() << "\n"
          << "tap 300 600\nwait 5\n"    // the game-over advertisement
          << "tap 282 181\nwait 60\n";  // game over: level menu
@@ -50,7 +50,7 @@ TEST(RoadTest, TitleWorldLevelPlayAndBackThroughTheGameOverOverlay) {
 
   std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
                     std::string(QUIMBLE_BINARY) + " --offscreen --seed 5 --data-dir " + (dir / "data").string() +
-                    " --frames 2000 --script " + (dir / "road.txt").string() + " --report " +
+                    " --frames 2600 --script " + (dir / "road.txt").string() + " --report " +
                     (dir / "r.json").string() + " >" + (dir / "log.txt").string() + " 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;

@@ -37,6 +37,14 @@ std::string CalibrationTable::outcome(const RunResult& r) {
   return "ran out at " + format("%.0f%%", share);
 }
 
+std::string CalibrationTable::goodOutcome(const LevelRow& row) {
+  std::string took;
+  if (row.goodDeal > 1) took = std::to_string(row.goodDeal) + (row.goodDeal == 2 ? "nd" : row.goodDeal == 3 ? "rd" : "th") + " deal";
+  if (row.goodRetries > 0)
+    took += (took.empty() ? "" : ", ") + std::to_string(row.goodRetries) + (row.goodRetries > 1 ? " retries" : " retry");
+  return outcome(row.good) + (took.empty() ? "" : " (" + took + ")");
+}
+
 std::string CalibrationTable::markdown() const {
   std::ostringstream s;
   s << "| world | level | device | chaser | rise | targets s / coins | good | s | coins | stars | closest | avg speed "
@@ -47,7 +55,7 @@ std::string CalibrationTable::markdown() const {
     const RunResult& p = row.poor;
     const double avg = averageSpeed(g);
     s << "| " << row.world << " | " << row.level << " | " << row.profile << " | " << g.chaserSpeed << " | "
-      << g.chaserRise << " | " << g.timeTarget << " / " << g.coinTarget << " | " << outcome(g) << " | "
+      << g.chaserRise << " | " << g.timeTarget << " / " << g.coinTarget << " | " << goodOutcome(row) << " | "
       << g.playSeconds << " | " << g.coins << " | " << StarRanking::litStars(g.grade) << " | "
       << format("%.0f", g.closestChaser) << " | " << format("%.0f", avg) << " | "
       << (avg > 0 ? format("%.2f", g.chaserSpeed / avg) : std::string("-")) << " | " << outcome(p) << " | "
@@ -58,7 +66,7 @@ std::string CalibrationTable::markdown() const {
 
 std::string CalibrationTable::summary() const {
   struct Counts {
-    int levels = 0, finished = 0, caught = 0, spiked = 0, threeStars = 0, withMargin = 0, poorFailed = 0;
+    int levels = 0, finished = 0, caught = 0, spiked = 0, threeStars = 0, withMargin = 0, poorFailed = 0, retried = 0;
   };
   std::map<std::string, Counts> byProfile;
   std::vector<std::string> order;
@@ -72,13 +80,14 @@ std::string CalibrationTable::summary() const {
     c.threeStars += row.good.finished && row.good.grade == StarRanking::kThreeStars;
     c.withMargin += threeStarsWithMargin(row.good, 1, 1);
     c.poorFailed += !row.poor.finished;
+    c.retried += row.goodRetries > 0 || row.goodDeal > 1;
   }
   std::ostringstream s;
   for (const std::string& profile : order) {
     const Counts& c = byProfile[profile];
     s << profile << ": " << c.levels << " levels; good player finished " << c.finished << " (caught " << c.caught
       << ", spike " << c.spiked << "), three stars " << c.threeStars << " (with a second and a coin to spare "
-      << c.withMargin << "); poor player failed " << c.poorFailed << "\n";
+      << c.withMargin << "), " << c.retried << " of the finished after a retry or a new deal; poor player failed " << c.poorFailed << "\n";
   }
   return s.str();
 }

@@ -11,6 +11,8 @@ struct LevelRow {
   int level = 0;
   std::string profile;
   RunResult good;
+  int goodDeal = 1;     // the game's deals of the pickups the good player needed (each retry deals anew)
+  int goodRetries = 0;  // changes to its finger on the last deal
   RunResult poor;
 };
 
@@ -23,6 +25,8 @@ class CalibrationTable {
   static bool threeStarsWithMargin(const RunResult& good, int secondsMargin, int coinsMargin);
   // "finished", or "caught at 41%" of the course.
   static std::string outcome(const RunResult& r);
+  // The good run's outcome with what it took: "finished (2nd deal, 1 retry)".
+  static std::string goodOutcome(const LevelRow& row);
 
   std::string markdown() const;
   // One line per device profile: how many good runs finished (and how the

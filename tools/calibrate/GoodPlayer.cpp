@@ -70,7 +70,10 @@ bool GoodPlayer::spikeOnPath(const GameLayer& game, bool diving, int switchTick)
   return false;
 }
 
-bool GoodPlayer::hold(const GameLayer& game, int) {
+bool GoodPlayer::hold(const GameLayer& game, int tick) {
+  // The latest nudge wins where two overlap.
+  for (auto n = nudges.rbegin(); n != nudges.rend(); ++n)
+    if (tick >= n->from && tick < n->to) return n->down;
   const Hero* hero = game.heroPtr().get();
   const Terrain* terrain = game.terrain().get();
   if (!hero || !terrain || !hero->body()) return false;

@@ -102,6 +102,31 @@ class Finger {
 
 }  // namespace
 
+int heldStartSpeed(const std::vector<float>& heroX, int rise) {
+  // The play clock's chaser: a rise whenever the stretch changes, then a
+  // step, held at most 2000 points behind; caught when it passes the quimble.
+  auto caught = [&](double speed) {
+    double pos = -900;
+    int stretch = 0;
+    for (const float x : heroX) {
+      const int now = static_cast<int>(x / 1500 + 1);
+      if (now != stretch) speed += rise;
+      stretch = now;
+      pos += engine::kTickSeconds * speed;
+      if (x - pos > 2000) pos = x - 2000;
+      if (x - pos < 0) return true;
+    }
+    return false;
+  };
+  int lo = 0, hi = 4000;  // lo holds, hi is caught
+  if (!caught(hi)) return hi;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (caught(mid) ? hi : lo) = mid;
+  }
+  return lo;
+}
+
 LevelRun::LevelRun(std::string resources, platform::DeviceProfile profile, unsigned long long seed)
     : resources_(std::move(resources)), profile_(profile), seed_(seed) {}
 
@@ -140,6 +165,7 @@ RunResult LevelRun::play(int world, int level, Player& player, int maxTicks) {
       finger.set(player.hold(*game, r.ticks));
       tick(*fresh.clock);
       const float x = game->heroPtr()->getPosition().x;
+      r.heroX.push_back(x);
       r.closestChaser = std::min(r.closestChaser, x - game->getChaserPos());
       if (const b2Body* body = game->heroPtr()->body())
         r.topSpeed = std::max(r.topSpeed, body->GetLinearVelocity().x * Terrain::kPointsPerMeter);

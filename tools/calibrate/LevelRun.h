@@ -3,6 +3,7 @@
 // folder with a fresh settings store (default upgrades), played through the
 // game's own scene, director and touch dispatcher one 1/60 s tick at a time.
 #include <string>
+#include <vector>
 
 #include "platform/Device.h"
 
@@ -26,7 +27,13 @@ struct RunResult {
   int chaserRise = 0;
   int timeTarget = 0;      // the level's three-star targets
   int coinTarget = 0;
+  std::vector<float> heroX;  // the quimble's x after each tick from the waking touch on
 };
+
+// The fastest chaser start speed (points per second, with the level's rise per
+// stretch) that would not have caught the run in `heroX`; coins' and extra
+// time's push-backs are left out, so the figure errs on the safe side.
+int heldStartSpeed(const std::vector<float>& heroX, int rise);
 
 class LevelRun {
  public:

@@ -152,20 +152,24 @@ constexpr int kHeroStartX = 95;
 
 // Measured by tools/calibrate: the steady chaser pace (points per second at
 // level 1, a tenth more by level 20) that the good player just outruns on
-// every level of the world. City roofs and crater pits slow the quimble, so
-// the paces differ a lot from world to world.
-const double kHeldPace[6] = {430, 400, 170, 310, 345, 380};
+// every level of the world on both layouts. One file serves every device and
+// the chaser runs in points, while the pad stretches the hills and the
+// quimble covers more points a second there: the phone sets these paces.
+// City roofs and crater pits slow the quimble, so the paces differ a lot
+// from world to world.
+const double kHeldPace[6] = {300, 260, 125, 225, 245, 280};
 
-// Also measured by tools/calibrate, for the star targets: the slowest pace
-// (level-file points per second, falling a little as the hills grow) at
-// which the good player finishes the levels of a world, and the fewest coins
-// it takes on any of them.
+// Also measured by tools/calibrate on both layouts, for the star targets: the
+// slowest pace (level-file points per second, falling a little as the hills
+// grow) at which the good player finishes the levels of a world (the pad's
+// stretched hills are the slower), and the fewest coins it takes on any of
+// them on either layout.
 struct TargetPace {
   double base, perLevel;
   int fewestCoins;
 };
 const TargetPace kTargetPace[6] = {
-    {368, -8.2, 17}, {376, -5.4, 16}, {231, -2.6, 21}, {266, -2.0, 9}, {265, -1.9, 15}, {303, -1.7, 25},
+    {368, -8.1, 17}, {351, -5.2, 12}, {232, -2.8, 14}, {267, -2.5, 8}, {266, -2.6, 15}, {307, -2.3, 19},
 };
 
 // The share of that pace the time target asks for: under 1, so a good run
@@ -174,7 +178,7 @@ double targetShare(int world, int level) { return 0.86 + 0.012 * (world - 1) + 0
 
 // How much of that pace the chaser runs at: more in each world, and the
 // first levels of the first world let a beginner get going.
-const double kWarmUp[3] = {0.38, 0.6, 0.8};
+const double kWarmUp[3] = {0.55, 0.7, 0.85};
 double chaserShare(int world, int level) {
   double share = 0.86 + 0.02 * (world - 1);
   if (world == 1 && level <= 3) share *= kWarmUp[level - 1];
