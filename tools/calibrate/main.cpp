@@ -1,8 +1,8 @@
 // quimble_calibrate: plays every level of the six world files headless with
 // a good and a poor player and prints a markdown table of how each run ended.
 //
-//   quimble_calibrate [--resources DIR] [--world W] [--level L] [--device ipad|iphone|both]
-//                     [--seed S] [--out FILE]
+//   quimble_calibrate [--resources DIR] [--world W] [--level L]
+//                     [--device ipad|iphone|both|iphone-retina] [--seed S] [--out FILE] [--paces FILE]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +20,9 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quimble_calibrate [--resources DIR] [--world W] [--level L] [--device ipad|iphone|both]\n"
-               "                         [--seed S] [--out FILE]\n");
+               "usage: quimble_calibrate [--resources DIR] [--world W] [--level L]\n"
+               "                         [--device ipad|iphone|both|iphone-retina] [--seed S] [--out FILE]\n"
+               "                         [--paces FILE]\n");
   return 2;
 }
 
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, platform::DeviceProfile>> profiles;
   if (device == "ipad" || device == "both") profiles.emplace_back("ipad", platform::DeviceProfile::IPad);
   if (device == "iphone" || device == "both") profiles.emplace_back("iphone", platform::DeviceProfile::IPhone);
+  // The retina phone shares the phone's layout in points; this shows that it plays the same.
+  if (device == "iphone-retina") profiles.emplace_back("iphone-retina", platform::DeviceProfile::IPhoneRetina);
   if (profiles.empty()) return usage();
 
   platform::setLogQuiet(true);
@@ -129,8 +132,8 @@ int main(int argc, char** argv) {
         playGood(resources, profile, seed, world, level, row);
         row.poor = run.play(world, level, poor);
         std::fprintf(stderr, "world %d level %2d %-6s good %-14s %3ds %3d coins %d retries deal %d, poor %s\n",
-                     world, level, name.c_str(), CalibrationTable::outcome(row.good).c_str(), row.good.playSeconds, row.good.coins,
-                     row.goodRetries, row.goodDeal, CalibrationTable::outcome(row.poor).c_str());
+                     world, level, name.c_str(), CalibrationTable::outcome(row.good).c_str(), row.good.playSeconds,
+                     row.good.coins, row.goodRetries, row.goodDeal, CalibrationTable::outcome(row.poor).c_str());
         paceLines += std::to_string(world) + " " + std::to_string(level) + " " + name + " " +
                      CalibrationTable::outcome(row.good) + " | " +
                      std::to_string(heldStartSpeed(row.good.heroX, row.good.chaserRise)) + "\n";
