@@ -39,9 +39,14 @@ std::string CalibrationTable::outcome(const RunResult& r) {
 
 std::string CalibrationTable::goodOutcome(const LevelRow& row) {
   std::string took;
-  if (row.goodDeal > 1) took = std::to_string(row.goodDeal) + (row.goodDeal == 2 ? "nd" : row.goodDeal == 3 ? "rd" : "th") + " deal";
-  if (row.goodRetries > 0)
-    took += (took.empty() ? "" : ", ") + std::to_string(row.goodRetries) + (row.goodRetries > 1 ? " retries" : " retry");
+  if (row.goodDeal > 1) {
+    const char* suffix = row.goodDeal == 2 ? "nd" : row.goodDeal == 3 ? "rd" : "th";
+    took = std::to_string(row.goodDeal) + suffix + " deal";
+  }
+  if (row.goodRetries > 0) {
+    if (!took.empty()) took += ", ";
+    took += std::to_string(row.goodRetries) + (row.goodRetries > 1 ? " retries" : " retry");
+  }
   return outcome(row.good) + (took.empty() ? "" : " (" + took + ")");
 }
 
@@ -87,7 +92,8 @@ std::string CalibrationTable::summary() const {
     const Counts& c = byProfile[profile];
     s << profile << ": " << c.levels << " levels; good player finished " << c.finished << " (caught " << c.caught
       << ", spike " << c.spiked << "), three stars " << c.threeStars << " (with a second and a coin to spare "
-      << c.withMargin << "), " << c.retried << " of the finished after a retry or a new deal; poor player failed " << c.poorFailed << "\n";
+      << c.withMargin << "), " << c.retried << " of the finished after a retry or a new deal; poor player failed "
+      << c.poorFailed << "\n";
   }
   return s.str();
 }
