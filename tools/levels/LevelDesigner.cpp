@@ -157,7 +157,7 @@ constexpr int kHeroStartX = 95;
 // quimble covers more points a second there: the phone sets these paces.
 // City roofs and crater pits slow the quimble, so the paces differ a lot
 // from world to world.
-const double kHeldPace[6] = {300, 260, 125, 225, 245, 280};
+const double kHeldPace[6] = {300, 260, 125, 225, 245, 275};
 
 // Also measured by tools/calibrate on both layouts, for the star targets: the
 // slowest pace (level-file points per second, falling a little as the hills
