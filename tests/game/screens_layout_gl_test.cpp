@@ -136,6 +136,7 @@ struct DeviceCase {
   const char* name;
   platform::DeviceProfile profile;
 };
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreensLayoutTest : public MenusFixture, public ::testing::WithParamInterface<DeviceCase> {
  protected:
