@@ -157,7 +157,7 @@ void StoreSubAvatarLayer::initLoad() {
   name->setColor(MenuScreen::kInkOnPale);
   nameLabel = name.get();
   addChild(name, 0);
-  nameLabel->setString(cleanName(AvatarCatalogue::storedName()));
+  showName(cleanName(AvatarCatalogue::storedName()));
   // The label came after the rule last ran: it shows with the change-name button.
   nameLabel->setVisible(changeBt->getVisible());
 }
