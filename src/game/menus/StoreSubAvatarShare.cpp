@@ -108,14 +108,12 @@ void StoreSubAvatarLayer::showName(const std::string& name) {
   if (!nameLabel) return;
   nameLabel->setString(name);
   nameLabel->setScale(1);
+  if (!sprTxtPlayer) return;
   // Centred on its place, so it may take twice the room between its centre
   // and the check mark on its right.
-  float room = MenuScreen::pickValue(90, 226);
-  if (sprTxtPlayer) {
-    const float margin = MenuScreen::pickValue(4, 8);
-    room = 2 * (sprTxtPlayer->getPosition().x - sprTxtPlayer->getContentSize().width / 2 - margin -
-                nameLabel->getPosition().x);
-  }
+  const float margin = MenuScreen::pickValue(4, 8);
+  const float room = 2 * (sprTxtPlayer->getPosition().x - sprTxtPlayer->getContentSize().width / 2 - margin -
+                          nameLabel->getPosition().x);
   const float width = nameLabel->getContentSize().width;
   if (width > room && room > 0) nameLabel->setScale(room / width);
 }
