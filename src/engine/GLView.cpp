@@ -82,7 +82,7 @@ std::unique_ptr<GLView> GLView::create(const Options& o) {
   int ww = o.windowWidth > 0 ? o.windowWidth : view->frameWidth_;
   int wh = o.windowHeight > 0 ? o.windowHeight : view->frameHeight_;
   SDL_Rect usable;
-  if (!o.offscreen && o.fitScreen && o.windowWidth <= 0 && o.windowHeight <= 0 &&
+  if (!o.offscreen && o.fitScreen && deviceFrame && o.windowWidth <= 0 && o.windowHeight <= 0 &&
       SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     // Room for the window's frame and title bar, which the usable area still holds.
     const int lw = static_cast<int>(view->pointsW_), lh = static_cast<int>(view->pointsH_);
