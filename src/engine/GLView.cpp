@@ -15,6 +15,8 @@
 
 namespace engine {
 namespace {
+// What a window manager adds round a window, at most, on a usual desktop.
+constexpr int kDecorationWidth = 16, kDecorationHeight = 64;
 GLView* g_current = nullptr;
 
 void* loadProc(const char* name) { return SDL_GL_GetProcAddress(name); }
@@ -79,6 +81,15 @@ std::unique_ptr<GLView> GLView::create(const Options& o) {
   }
   int ww = o.windowWidth > 0 ? o.windowWidth : view->frameWidth_;
   int wh = o.windowHeight > 0 ? o.windowHeight : view->frameHeight_;
+  SDL_Rect usable;
+  if (!o.offscreen && o.fitScreen && deviceFrame && o.windowWidth <= 0 && o.windowHeight <= 0 &&
+      SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // Room for the window's frame and title bar, which the usable area still holds.
+    const int lw = static_cast<int>(view->pointsW_), lh = static_cast<int>(view->pointsH_);
+    const int k = platform::wholeMultipleToFit(lw, lh, usable.w - kDecorationWidth, usable.h - kDecorationHeight);
+    ww = lw * k;
+    wh = lh * k;
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
 
   for (int attempt = 0; attempt < 2 && !view->context_; ++attempt) {
@@ -111,7 +122,8 @@ std::unique_ptr<GLView> GLView::create(const Options& o) {
   SDL_AddEventWatch(&watchResize, view.get());
   g_current = view.get();
   platform::logInfo("GLView: " + view->glVersion() + " on " + view->glRenderer() + ", frame " +
-                    std::to_string(view->frameWidth_) + "x" + std::to_string(view->frameHeight_) + " pixels");
+                    std::to_string(view->frameWidth_) + "x" + std::to_string(view->frameHeight_) + " pixels, window " +
+                    std::to_string(ww) + "x" + std::to_string(wh));
   return view;
 }
 

@@ -27,6 +27,10 @@ class GLView {
     float pointsWidth = 0, pointsHeight = 0;
     bool offscreen = false;
     bool resizable = true;
+    // With no window size given, a window on a display showing the device's
+    // frame opens at the largest whole multiple of the layout in points that
+    // fits the screen.
+    bool fitScreen = true;
     bool vsync = false;
   };
 

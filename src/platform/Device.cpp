@@ -26,6 +26,11 @@ std::string Device::profileName() const {
   return "ipad";
 }
 
+int wholeMultipleToFit(int layoutWidth, int layoutHeight, int availableWidth, int availableHeight) {
+  if (layoutWidth <= 0 || layoutHeight <= 0) return 1;
+  return std::max(1, std::min(availableWidth / layoutWidth, availableHeight / layoutHeight));
+}
+
 Viewport letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
   Viewport vp;
   if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return vp;

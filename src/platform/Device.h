@@ -39,6 +39,10 @@ class Device {
   DeviceProfile profile_ = DeviceProfile::IPad;
 };
 
+// The largest whole multiple (at least 1) of a layout of w x h points that
+// fits an area of the screen: the size a window opens at.
+int wholeMultipleToFit(int layoutWidth, int layoutHeight, int availableWidth, int availableHeight);
+
 // The fixed logical frame scaled into a window of any size, centred with
 // bars (letterboxing).
 Viewport letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);

@@ -50,9 +50,8 @@ void BannerAdView::loadAd() {
     auto self = weak.lock();
     if (!self) return;  // the slot was emptied before the answer came
     self->loading_ = false;
-    self->loaded_ = true;
     ++self->loads_;
-    if (self->delegate_) self->delegate_->bannerViewDidLoadAd(*self);
+    if (self->delegate_) self->delegate_->bannerViewDidFailToLoadAd(*self, "no advertisement available");
   });
 }
 

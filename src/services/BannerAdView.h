@@ -1,7 +1,8 @@
 #pragma once
 // One banner advertisement of the banner-ads service: made for an ad unit
 // and a size, placed in the root view (points, x right, y down), loaded on
-// request. The game draws a placeholder where a banner is in view.
+// request. No advertisement service is reached: a load is answered as the
+// service answers when it has nothing to show, and the banner stays empty.
 #include <memory>
 #include <string>
 
@@ -33,17 +34,17 @@ class BannerAdView : public std::enable_shared_from_this<BannerAdView> {
   void lockNativeAdsToOrientation(int orientation);
   int lockedOrientation() const { return lockedOrientation_; }
 
-  // Starts loading; the answer reaches the delegate on the main queue.
+  // Starts loading; the answer (no advertisement) reaches the delegate on the
+  // main queue.
   void loadAd();
-  bool isLoaded() const { return loaded_; }
-  int loadCount() const { return loads_; }
+  int answeredLoads() const { return loads_; }
 
   void setHidden(bool hidden);
   bool isHidden() const { return hidden_; }
   void addToSuperview();
   void removeFromSuperview();
   bool isInSuperview() const { return inSuperview_; }
-  // In a view and not hidden: the game draws it.
+  // In a view and not hidden.
   bool isVisible() const { return inSuperview_ && !hidden_; }
 
  private:
@@ -55,7 +56,7 @@ class BannerAdView : public std::enable_shared_from_this<BannerAdView> {
   engine::Rect frame_;
   BannerAdViewDelegate* delegate_ = nullptr;
   int lockedOrientation_ = 0;
-  bool loading_ = false, loaded_ = false;
+  bool loading_ = false;
   int loads_ = 0;
   bool hidden_ = false, inSuperview_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The banner-ads service: makes one banner view per ad unit and screen, and
-// tells the game which banners are on screen (for their placeholders).
+// tells which banners are in view (they stay empty: nothing is drawn).
 #include <memory>
 #include <string>
 #include <vector>

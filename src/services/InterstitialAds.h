@@ -3,7 +3,6 @@
 // locations of the game, and a more-games page. Both are pre-loaded
 // ("cached") and shown later; the answers arrive on the main queue.
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace services {
@@ -39,14 +38,6 @@ class InterstitialAds {
   virtual void cacheMoreApps() = 0;
   virtual bool hasCachedMoreApps() const = 0;
   virtual void showMoreApps() = 0;
-
-  // What a placeholder needs: the location on screen (if any), whether the
-  // more-games page is up, and the player's answers to them.
-  virtual std::optional<std::string> displayedInterstitial() const = 0;
-  virtual bool isMoreAppsDisplayed() const = 0;
-  virtual void closeInterstitial() = 0;
-  virtual void clickInterstitial() = 0;
-  virtual void closeMoreApps() = 0;
 
   static InterstitialAds& shared();
   static void setShared(std::shared_ptr<InterstitialAds> service);

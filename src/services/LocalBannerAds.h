@@ -1,5 +1,6 @@
 #pragma once
-// Banners with no network: each loads on the next turn of the main queue.
+// Banners with no network: each load finds no advertisement, answered on the
+// next turn of the main queue.
 // The service keeps no banner alive; the screens' slots own them.
 #include <map>
 

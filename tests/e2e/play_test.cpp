@@ -64,10 +64,12 @@ TEST_F(PlayProgramTest, SameSeedAndScriptGiveTheSameRun) {
 }
 
 TEST_F(PlayProgramTest, WithoutATouchTheRunWaits) {
+  // A fresh data folder has world 1 stored; the run shows world 2's sky all the same.
   const auto p = run("idle", "--play 2 5 --offscreen --frames 120 --seed 1");
   ASSERT_FALSE(p.is_null());
   EXPECT_EQ(p.value("world", 0), 2);
   EXPECT_EQ(p.value("level", 0), 5);
+  EXPECT_EQ(p.value("sky", ""), "sky_desert");
   EXPECT_EQ(p.value("state", ""), "waiting");
   EXPECT_EQ(p.value("score", -1), 0);
 }

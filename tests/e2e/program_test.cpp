@@ -66,10 +66,8 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, OffscreenFramesGiveANonBlankScreenshot) {
-  // The title's advertisement is closed first, so the frame shows the title.
-  std::ofstream(dir / "close-ad.txt") << "wait 5\ntap 300 600\n";
-  auto r = quimble("--offscreen --frames 30 --script " + (dir / "close-ad.txt").string() + " --screenshot " +
-                   (dir / "out.png").string() + " --report " + (dir / "r.json").string());
+  auto r = quimble("--offscreen --frames 30 --screenshot " + (dir / "out.png").string() + " --report " +
+                   (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load((dir / "out.png").c_str(), &w, &h, &n, 4);
@@ -96,11 +94,9 @@ TEST_F(ProgramTest, PhoneProfileDrawsAPhoneSizedFrame) {
 }
 
 TEST_F(ProgramTest, ScriptedTapsWalkFromTheTitleIntoPlay) {
-  // iPad points. A full-screen advertisement greets the title and world
-  // selection; a tap on an empty spot closes it.
-  std::ofstream(dir / "road.txt") << "wait 5\ntap 300 600\nwait 5\n"
+  // iPad points. No advertisement stands in the way: every tap reaches the screen.
+  std::ofstream(dir / "road.txt") << "wait 5\n"
                                      "tap 512 378\nwait 40\n"            // title: play
-                                     "tap 300 600\nwait 5\n"
                                      "tap 512 58\nwait 50\n"             // world 1: play
                                      "tap 166 514\nwait 40\n"            // level 1: help first
                                      "tap 512 384\nwait 50\n";           // help closes into play

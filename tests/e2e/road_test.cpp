@@ -32,19 +32,16 @@ TEST(RoadTest, TitleWorldLevelPlayAndBackThroughTheGameOverOverlay) {
     AppSettings::setStateNewState(true);  // the store invitation was accepted once
     platform::UserDefaults::resetStandard((dir / "data" / "unused.sqlite").string());
   }
-  // iPad points. A full-screen advertisement greets the title and world
-  // selection; a tap on an empty spot closes it.
+  // iPad points. No advertisement stands in the way: every tap reaches the screen.
   std::ostringstream script;
-  script << "wait 5\ntap 300 600\nwait 5\n"
+  script << "wait 5\n"
             "tap 512 378\nwait 40\n"  // title: play
-            "tap 300 600\nwait 5\n"
             "tap 512 58\nwait 50\n"   // world 1: play
             "tap 715 380\nwait 60\n"  // level 9 (second row, fourth tile)
             "tap 512 300\nwait 30\n";  // wake the quimble
   // A poor player: never dives, so the quimble never builds speed.
   script << "wait 2100\n";
   script << "screenshot " << (dir / "over.png").string() << "\n"
-         << "tap 300 600\nwait 5\n"    // the game-over advertisement
          << "tap 282 181\nwait 60\n";  // game over: level menu
   std::ofstream(dir / "road.txt") << script.str();
 

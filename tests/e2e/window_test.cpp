@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -44,5 +46,30 @@ TEST(WindowTest, WindowedRunDrawsTheSameFrameAsOffscreen) {
   EXPECT_EQ(differ, 0);
   stbi_image_free(a);
   stbi_image_free(b);
+  fs::remove_all(dir);
+}
+
+// The phone's layout is 480 x 320 points: on a desktop screen (Xvfb's is
+// 1280 x 1024) its window opens at the largest whole multiple that fits,
+// while the frame and its points stay the phone's.
+TEST(WindowTest, PhoneWindowOpensAtAWholeMultipleOfItsLayout) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (CI starts Xvfb)";
+  fs::path dir = fs::temp_directory_path() / ("quimble-window-phone-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string cmd = "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
+                    std::string(QUIMBLE_BINARY) + " --device iphone --data-dir " + (dir / "data").string() +
+                    " --frames 5 --screenshot " + (dir / "phone.png").string() + " >" + (dir / "log.txt").string() +
+                    " 2>&1";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+  std::ifstream in(dir / "log.txt");
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find("frame 480x320 pixels, window 960x640"), std::string::npos) << log.str();
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info((dir / "phone.png").c_str(), &w, &h, &n));
+  EXPECT_EQ(w, 480);  // screenshots are of the frame, whatever the window's size
+  EXPECT_EQ(h, 320);
   fs::remove_all(dir);
 }

@@ -29,7 +29,7 @@ class AvatarFixture : public MenusFixture {
     platform::Device::current().setProfile(profile);
     if (!delegate) launch();
     show(StoreSubAvatarLayer::node());
-    dismissAds();
+    platform::MainQueue::drain();
     return shownAs<Tab>();
   }
 

@@ -33,6 +33,13 @@ struct Picture {
         if (alphaAt(x, y) != other.alphaAt(x, y)) return true;
     return false;
   }
+  // The rightmost drawn column of a band of rows; -1 when none.
+  int rightmostIn(int y0, int y1) const {
+    for (int x = image.width() - 1; x >= 0; --x)
+      for (int y = y0; y < y1; ++y)
+        if (alphaAt(x, y) > 0) return x;
+    return -1;
+  }
   // The leftmost drawn column of a band of rows; INT_MAX when none.
   int leftmostIn(int y0, int y1) const {
     for (int x = 0; x < image.width(); ++x)
@@ -75,7 +82,7 @@ TEST_F(AvatarShareTest, TheNameAlertStoresACleanName) {
       {"OK with an empty field", "", 1, ""},
       {"control characters are dropped", "Ze\nd\t\x07\x7f", 1, "Zed"},
       {"broken UTF-8 is dropped, whole characters kept", "A\xff\xc3" "B\xc3\xa9", 1, "AB\xc3\xa9"},
-      {"an over-long name is cut", std::string(40, 'Q'), 1, std::string(Tab::kMaxNameLength, 'Q')},
+      {"a long name is kept whole", std::string(40, 'Q'), 1, std::string(40, 'Q')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +196,38 @@ TEST_F(AvatarShareTest, ThePictureHoldsTheBodyTheWornPiecesAndTheCentredName) {
     EXPECT_GE(left, n.startX);
     EXPECT_LE(left, n.startX + 4);
     EXPECT_TRUE(p.anyIn(0, 15, 188, 25)) << "glyphs stand on the baseline";
+  }
+}
+
+// A long name is kept whole and drawn smaller to fit, on the tab beside
+// the check mark and in the shared picture.
+TEST_F(AvatarShareTest, ALongNameIsFittedNotCut) {
+  const std::string name = "Quimbleton the Magnificent of the Snowy Hills";
+  for (auto profile : {platform::DeviceProfile::IPhone, platform::DeviceProfile::IPad}) {
+    SCOPED_TRACE(profile == platform::DeviceProfile::IPad ? "pad" : "phone");
+    TearDown();
+    SetUp();
+    platform::Device::current().setProfile(profile);
+    launch();
+    Tab* t = openTab(profile);
+    ASSERT_TRUE(t);
+    answerNameAlert(t, name, 1);
+    EXPECT_EQ(AppSettings::getQvName(), name);
+    EXPECT_EQ(t->nameLabel->getString(), name);
+    const float right = t->nameLabel->getPosition().x +
+                        t->nameLabel->getContentSize().width * t->nameLabel->getScaleX() / 2;
+    const float checkLeft = t->sprTxtPlayer->getPosition().x - t->sprTxtPlayer->getContentSize().width / 2;
+    EXPECT_LT(t->nameLabel->getScaleX(), 1.0f);
+    EXPECT_LE(right, checkLeft) << "the name stops short of the check mark";
+
+    Picture p = share();
+    const int w = p.image.width();
+    const int band = profile == platform::DeviceProfile::IPad ? 90 : 40;
+    const int left = p.leftmostIn(0, band), rightmost = p.rightmostIn(0, band);
+    ASSERT_NE(left, INT_MAX) << "the name is drawn";
+    EXPECT_GT(left, 0);
+    EXPECT_LT(rightmost, w - 1);
+    EXPECT_NEAR((left + rightmost) / 2.0, w / 2.0, w * 0.05) << "centred";
   }
 }
 

@@ -59,7 +59,7 @@ TEST_F(GameLayerSessionTest, ATournamentRunFromStartToEnd) {
   EXPECT_EQ(GameLayer::level(), 1);
   EXPECT_TRUE(delegate->isInMultiplayer);
 
-  dismissAds();
+  platform::MainQueue::drain();
   // The finger must be down over a tick for the loop to see it.
   director().getTouchDispatcher().handleTouchesBegan({{7, 512, 300, 1}});
   tick();

@@ -63,15 +63,6 @@ class MenusFixture : public GameFixture {
     delegate = std::make_unique<AppDelegate>(o);
     platform::Application::shared().launchForTest(*delegate, {});
     platform::MainQueue::drain();
-    dismissAds();
-  }
-
-  // Closes the full-screen advertisement a screen put up (it takes every touch).
-  void dismissAds() {
-    platform::MainQueue::drain();
-    auto& ads = services::InterstitialAds::shared();
-    if (ads.displayedInterstitial()) ads.closeInterstitial();
-    if (ads.isMoreAppsDisplayed()) ads.closeMoreApps();
   }
 
   engine::Director& director() { return engine::Director::sharedDirector(); }

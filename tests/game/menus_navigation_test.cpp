@@ -57,7 +57,7 @@ struct Step {
 void showWorlds(MenusNavigationTest& t) {
   StageLayer::getCurStage();
   t.show(StageLayer::node());
-  t.dismissAds();
+  platform::MainQueue::drain();
 }
 void showLevels(MenusNavigationTest& t) {
   LevelLayer::setStage(1);

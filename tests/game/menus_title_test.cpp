@@ -201,13 +201,13 @@ TEST_F(MenusTitleTest, AdvertisementOncePerStayInTheForeground) {
   launch();
   EXPECT_EQ(interstitials(), 1);
   show(TitleLayer::node());
-  dismissAds();
+  platform::MainQueue::drain();
   EXPECT_EQ(interstitials(), 1);
 
   platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_RESTORED);
   show(TitleLayer::node());
-  dismissAds();
+  platform::MainQueue::drain();
   EXPECT_EQ(interstitials(), 2);
 }
 
@@ -229,10 +229,7 @@ TEST_F(MenusTitleTest, ButtonsThatReachTheServices) {
                 std::vector<std::string>{platform::BuildConfig::shared().get(platform::config::kSocialPageUrl)};
        }},
       {"more games", {512, 48}, "More games pressed",
-       [](auto&) {
-         platform::MainQueue::drain();
-         return services::InterstitialAds::shared().isMoreAppsDisplayed();
-       }},
+       [](auto& t) { return t.callsOf("interstitialAds", "showMoreApps") == 1; }},
       {"tournaments", {512, 153}, "multiplayerPressed",
        [](auto& t) {
          return t.delegate->isTournamentServiceInitialized && t.callsOf("tournament", "showDashboard") == 1;

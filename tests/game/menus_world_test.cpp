@@ -21,7 +21,7 @@ class MenusWorldTest : public MenusFixture {
     AppSettings::setStage(world);
     StageLayer::getCurStage();
     show(StageLayer::node());
-    dismissAds();
+    platform::MainQueue::drain();
     return shownAs<StageLayer>();
   }
 };
@@ -107,7 +107,6 @@ TEST_F(MenusWorldTest, ArrowsWrapAroundAndStoreNothing) {
   ASSERT_EQ(shownName(), "TitleLayer");
   tap({512, 378});
   settle();
-  dismissAds();
   ASSERT_EQ(shownName(), "StageLayer");
   EXPECT_EQ(StageLayer::stage(), 1);
 }
@@ -133,10 +132,9 @@ TEST_F(MenusWorldTest, NoWorldOutsideOneToSix) {
     if (c.throughTitle) {
       tap({512, 378});
       settle();
-      dismissAds();
     } else {
       show(StageLayer::node());
-      dismissAds();
+      platform::MainQueue::drain();
     }
     auto* s = shownAs<StageLayer>();
     ASSERT_TRUE(s);

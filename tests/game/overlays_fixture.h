@@ -24,7 +24,7 @@ class OverlaysFixture : public MenusFixture {
   template <class T>
   T* addOverlay(const std::shared_ptr<T>& overlay) {
     host->addChild(overlay, 2);
-    dismissAds();
+    platform::MainQueue::drain();
     return overlay.get();
   }
 

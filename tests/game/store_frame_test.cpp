@@ -157,7 +157,6 @@ TEST_F(StoreFrameTest, ClosingLeadsBackToWhereTheStoreWasOpened) {
     EXPECT_FALSE(delegate->fFromTitleLayer);
     EXPECT_EQ(interstitialLocations(), c.interstitials);
     settle();
-    dismissAds();
     EXPECT_EQ(shownName(), c.screen);
     if (auto* level = shownAs<LevelLayer>()) {
       EXPECT_EQ(level->shownStage(), 4);
@@ -176,7 +175,6 @@ TEST_F(StoreFrameTest, TitleAndLevelSelectionOpenTheStore) {
   EXPECT_EQ(countOf(events(), "storePressed"), 1);
   press(shownAs<StoreLayer>()->btnTabExit);
   settle();
-  dismissAds();
   EXPECT_EQ(shownName(), "TitleLayer");
 
   LevelLayer::setStage(2);

@@ -21,7 +21,7 @@ class StoreInvitationTest : public StoreFixture {
     auto overlay = GameOverLayer::node();
     overlay->setRankingValue(60, 10, 5, 3);
     host->addChild(overlay, 2);
-    dismissAds();
+    platform::MainQueue::drain();
     return overlay.get();
   }
   NewDesignLayer* invitationOf(GameOverLayer* over) { return dynamic_cast<NewDesignLayer*>(over->designLayer); }

@@ -18,6 +18,9 @@ struct AdsHub : InterstitialAdsDelegate, BannerAdViewDelegate {
   void didClickInterstitial(const std::string& l) override { heard.push_back("click " + l); }
   void didFailToLoadInterstitial(const std::string& l) override { heard.push_back("fail " + l); }
   void bannerViewDidLoadAd(BannerAdView& b) override { heard.push_back("banner " + std::to_string(b.unitNumber())); }
+  void bannerViewDidFailToLoadAd(BannerAdView& b, const std::string& error) override {
+    heard.push_back("banner failed " + std::to_string(b.unitNumber()) + ": " + error);
+  }
 };
 
 class AdsTest : public servicetest::ServiceTest {
@@ -35,77 +38,55 @@ class AdsTest : public servicetest::ServiceTest {
   AdsHub hub;
 };
 
-TEST_F(AdsTest, CachedBeforeTheSessionLoadsOnceItStarts) {
+// No advertisement service is reached: every request is recorded and each
+// is answered, a turn later, as a service with nothing to show answers.
+TEST_F(AdsTest, EveryInterstitialRequestIsRecordedAndFindsNothing) {
   adsService->setDelegate(&hub);
   adsService->cacheInterstitial("TitleOpenedOnce");
   adsService->cacheMoreApps();
+  started();
+  EXPECT_TRUE(adsService->isSessionStarted());
+  EXPECT_TRUE(hub.heard.empty()) << "answers come on the main queue, not inside the call";
   drainAll();
   EXPECT_FALSE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
-  started();
-  EXPECT_FALSE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
-  drainAll();
-  EXPECT_TRUE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
-  EXPECT_TRUE(adsService->hasCachedMoreApps());
+  EXPECT_FALSE(adsService->hasCachedMoreApps());
 
-  adsService->showInterstitial("TitleOpenedOnce");  // cached: on screen at once
-  EXPECT_EQ(adsService->displayedInterstitial(), "TitleOpenedOnce");
-  adsService->showInterstitial("GameOver");  // one at a time
-  drainAll();
-  EXPECT_EQ(adsService->displayedInterstitial(), "TitleOpenedOnce");
-  adsService->closeInterstitial();
-  EXPECT_FALSE(adsService->displayedInterstitial());
-  // It was loaded again for its next showing.
-  EXPECT_TRUE(adsService->hasCachedInterstitial("TitleOpenedOnce"));
-  EXPECT_EQ(hub.heard, (std::vector<std::string>{"should TitleOpenedOnce", "display TitleOpenedOnce",
-                                                 "close TitleOpenedOnce"}));
-}
-
-TEST_F(AdsTest, UncachedLocationShowsWhenLoaded) {
-  started();
-  adsService->setDelegate(&hub);
-  adsService->showInterstitial("LevelFinished");
-  EXPECT_FALSE(adsService->displayedInterstitial());
-  drainAll();
-  EXPECT_EQ(adsService->displayedInterstitial(), "LevelFinished");
-  adsService->clickInterstitial();
-  EXPECT_FALSE(adsService->displayedInterstitial());
-  EXPECT_EQ(hub.heard.back(), "click LevelFinished");
-
-  hub.allow = false;  // the delegate refuses (the play scene is running)
+  adsService->showInterstitial("TitleOpenedOnce");
   adsService->showInterstitial("GameOver");
+  adsService->showMoreApps();
   drainAll();
-  EXPECT_FALSE(adsService->displayedInterstitial());
-  EXPECT_TRUE(adsService->hasCachedInterstitial("GameOver"));
+  EXPECT_EQ(hub.heard, (std::vector<std::string>{"fail TitleOpenedOnce", "fail TitleOpenedOnce", "fail GameOver"}));
+
+  std::vector<std::string> recorded;
+  for (const auto& c : ServiceRecorder::shared().calls("interstitialAds"))
+    recorded.push_back(c.call + (c.args.contains("location") ? " " + c.args.value("location", "") : ""));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"setDelegate", "cacheInterstitial TitleOpenedOnce", "cacheMoreApps",
+                                                "setAppId", "setAppSignature", "startSession",
+                                                "showInterstitial TitleOpenedOnce", "showInterstitial GameOver",
+                                                "showMoreApps"}));
 }
 
-TEST_F(AdsTest, NothingShowsWithoutASession) {
+TEST_F(AdsTest, NoSessionWithoutAnApplicationId) {
   adsService->setDelegate(&hub);
   adsService->setAppId("");
   adsService->startSession();
   EXPECT_FALSE(adsService->isSessionStarted());
   EXPECT_TRUE(logHas("no application id"));
   adsService->showInterstitial("WorldSelection");
-  adsService->showMoreApps();
   drainAll();
-  EXPECT_FALSE(adsService->displayedInterstitial());
-  EXPECT_FALSE(adsService->isMoreAppsDisplayed());
   EXPECT_EQ(hub.heard, std::vector<std::string>{"fail WorldSelection"});
 }
 
-TEST_F(AdsTest, MoreGamesPage) {
-  started();
-  adsService->setDelegate(&hub);
-  adsService->showMoreApps();
+TEST_F(AdsTest, AServiceLetGoAnswersNothing) {
+  auto own = std::make_shared<LocalInterstitialAds>();
+  own->setDelegate(&hub);
+  own->showInterstitial("LevelFinished");
+  own.reset();
   drainAll();
-  EXPECT_TRUE(adsService->isMoreAppsDisplayed());
-  adsService->showInterstitial("ExitedFromStore");  // waits: the page is up
-  drainAll();
-  EXPECT_FALSE(adsService->displayedInterstitial());
-  adsService->closeMoreApps();
-  EXPECT_FALSE(adsService->isMoreAppsDisplayed());
+  EXPECT_TRUE(hub.heard.empty());
 }
 
-TEST_F(AdsTest, BannersLoadOnTheQueueAndShowOnlyInView) {
+TEST_F(AdsTest, BannersFindNoAdvertisementAndStayEmptyInView) {
   auto& service = BannerAds::shared();
   auto gameOver = service.createBannerView("unit-game-over-aaaaaaaaaaaaaaaaaaaaaa", {320, 50});
   auto pause = service.createBannerView("unit-pause-bbbbbbbbbbbbbbbbbbbbbbbbbbb", {320, 50});
@@ -117,14 +98,14 @@ TEST_F(AdsTest, BannersLoadOnTheQueueAndShowOnlyInView) {
   gameOver->setDelegate(&hub);
   gameOver->lockNativeAdsToOrientation(1);
   gameOver->loadAd();
-  EXPECT_FALSE(gameOver->isLoaded());
   gameOver->setFrame({70, 0, 320, 50});
   gameOver->addToSuperview();
   pause->addToSuperview();
   pause->setHidden(true);
+  EXPECT_TRUE(hub.heard.empty());
   drainAll();
-  EXPECT_TRUE(gameOver->isLoaded());
-  EXPECT_EQ(hub.heard, std::vector<std::string>{"banner 1"});
+  EXPECT_EQ(hub.heard, std::vector<std::string>{"banner failed 1: no advertisement available"});
+  EXPECT_EQ(gameOver->answeredLoads(), 1);
   auto visible = service.visibleBanners();
   ASSERT_EQ(visible.size(), 1u);
   EXPECT_EQ(visible[0]->frame(), engine::Rect(70, 0, 320, 50));

@@ -113,49 +113,63 @@ IconFn arrowIcon(bool right) {
   };
 }
 
-// The bonus button: a gift box with a caption; its grey face is "_off".
+// The bonus button: a gift box over a "BONUS" band; its grey face is "_off".
+// The title prints the countdown just above it, and it pulses to 1.3 times
+// its size, so it is kept small enough to clear the buttons below even then.
 DrawFn giftFace(bool grey) {
   return [grey](cairo_t* cr, double w, double h) {
     Color box = grey ? rgb(150, 150, 155) : rgb(235, 60, 80), ribbon = grey ? rgb(200, 200, 205) : kYellow;
     Color line = grey ? rgb(80, 80, 85) : rgb(120, 20, 30);
-    // a white tag on top where the title prints the countdown
-    roundedRect(cr, w * 0.1, 1, w * 0.8, h * 0.26, h * 0.1);
-    setColor(cr, {1, 1, 1, 0.92});
-    cairo_fill_preserve(cr);
-    setColor(cr, line);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    double bx = w * 0.2, bw = w * 0.6, by = h * 0.42, bh = h * 0.32;
-    roundedRect(cr, bx, by, bw, bh, 3);
+    const double band = h * 0.34, lw = std::max(1.0, h * 0.035);
+    double bx = w * 0.24, bw = w * 0.52, by = h * 0.3, bh = h - band - by;
+    roundedRect(cr, bx, by, bw, bh, h * 0.05);
     setColor(cr, box);
     cairo_fill_preserve(cr);
     setColor(cr, line);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, lw * 1.3);
     cairo_stroke(cr);
-    roundedRect(cr, bx - 3, by - h * 0.1, bw + 6, h * 0.13, 2);
+    roundedRect(cr, bx - w * 0.03, by - h * 0.1, bw + w * 0.06, h * 0.13, h * 0.04);
     setColor(cr, lighter(box, 0.15));
     cairo_fill_preserve(cr);
     setColor(cr, line);
     cairo_stroke(cr);
     setColor(cr, ribbon);
-    cairo_rectangle(cr, w / 2 - w * 0.05, by - h * 0.1, w * 0.1, bh + h * 0.1);
+    cairo_rectangle(cr, w / 2 - w * 0.045, by - h * 0.1, w * 0.09, bh + h * 0.1);
     cairo_fill(cr);
     for (int s = -1; s <= 1; s += 2) {
       cairo_save(cr);
-      cairo_translate(cr, w / 2 + s * w * 0.09, by - h * 0.13);
-      cairo_scale(cr, 1, 0.6);
-      cairo_arc(cr, 0, 0, w * 0.08, 0, 2 * M_PI);
+      cairo_translate(cr, w / 2 + s * w * 0.08, by - h * 0.13);
+      cairo_scale(cr, 1, 0.55);
+      cairo_arc(cr, 0, 0, w * 0.075, 0, 2 * M_PI);
       cairo_restore(cr);
-      cairo_set_line_width(cr, 2.5);
+      cairo_set_line_width(cr, lw * 2);
       cairo_stroke(cr);
     }
-    roundedRect(cr, 2, h * 0.74, w - 4, h * 0.24, h * 0.1);
-    setColor(cr, grey ? rgb(110, 110, 115) : kGreen);
+    roundedRect(cr, lw, h - band, w - 2 * lw, band - lw, band * 0.4);
+    setColor(cr, grey ? rgb(110, 110, 115) : rgb(40, 130, 35));
     cairo_fill_preserve(cr);
     setColor(cr, line);
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, lw);
     cairo_stroke(cr);
-    text(cr, "BONUS", w / 2, h * 0.86, h * 0.17, {1, 1, 1}, darker(line, 0.2), 1.0, w - 8);
+    text(cr, "BONUS", w / 2, h - band / 2 - lw / 2, band * 0.62, {1, 1, 1}, darker(line, 0.2), lw, w - 6 * lw);
+  };
+}
+
+// The upgrade button: the caption in its upper half and, below it, a light
+// window where the tab prints the price of the next level.
+DrawFn upgradeFace(bool pressed) {
+  return [pressed](cairo_t* cr, double w, double h) {
+    face(cr, w, h, kGreen, pressed, h * 0.26);
+    const double dy = pressed ? 1.2 : 0;
+    text(cr, "UPGRADE", w / 2, h * 0.27 + dy, h * 0.26, {1, 1, 1}, darker(kGreen, 0.65), h * 0.04, w * 0.84);
+    // the price is centred 13 points (iPad 25) right of the button's centre
+    goldCoin(cr, w * 0.19, h * 0.68 + dy, h * 0.15);
+    roundedRect(cr, w * 0.3, h * 0.49 + dy, w * 0.64, h * 0.38, h * 0.12);
+    setColor(cr, rgb(255, 250, 232));
+    cairo_fill_preserve(cr);
+    setColor(cr, darker(kGreen, 0.55));
+    cairo_set_line_width(cr, std::max(1.0, h * 0.03));
+    cairo_stroke(cr);
   };
 }
 
@@ -181,8 +195,8 @@ void addButtonRecipes(RecipeBook& b) {
   b.add("mute-big-iPad.png", 36, 36, kPad, mute);
   for (int grey = 0; grey < 2; ++grey) {
     std::string state = grey ? "_off" : "_on";
-    b.add("ThemeCollect" + state + ".png", 70, 56, kPhone, giftFace(grey != 0));
-    b.add("ThemeCollect" + state + "-iPad.png", 70, 56, kPad, giftFace(grey != 0));
+    b.add("ThemeCollect" + state + ".png", 66, 33, kPhone, giftFace(grey != 0));
+    b.addExact("ThemeCollect" + state + "-iPad.png", 144, 90, giftFace(grey != 0));
   }
 
   // world and level selection
@@ -207,7 +221,8 @@ void addButtonRecipes(RecipeBook& b) {
   caption(b, "btLevelMenu", 170, 40, "LEVEL MENU", kBlue);
   caption(b, "btPauseRestart", 170, 40, "RESTART", kOrange);
   caption(b, "btTryAgain", 170, 42, "TRY AGAIN", kGreen);
-  caption(b, "btGOShare", 110, 36, "SHARE", kSocial, white(iconSocial));
+  // 106 wide: clear of the Game Center button beside it on the game-over overlay
+  caption(b, "btGOShare", 106, 36, "SHARE", kSocial, white(iconSocial));
   caption(b, "btLCNxtLevel", 170, 40, "NEXT LEVEL", kGreen);
 
   // store frame and tabs
@@ -243,7 +258,9 @@ void addButtonRecipes(RecipeBook& b) {
   caption(b, "btnClear", 76, 30, "CLEAR", kRed);
   caption(b, "btnChangeName", 90, 30, "NAME", kTeal);
   caption(b, "btBuy", 100, 36, "BUY", kOrange);
-  caption(b, "btUpgrade", 84, 34, "UPGRADE", kGreen);
+  // The price label stands 8 points (iPad 17) below the button's centre: 44
+  // points tall leaves the caption clear above it.
+  button(b, "btUpgrade", 100, 44, [](bool p) { return upgradeFace(p); });
   caption(b, "btCollect", 90, 32, "BUY", kOrange);
   caption(b, "btnYes", 130, 42, "YES!", kGreen);
 }

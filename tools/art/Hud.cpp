@@ -309,7 +309,8 @@ void addHudRecipes(RecipeBook& b) {
   });
   both(b, "GameOverScoreBg", "-iPad", 260, 44, kPad, [](cairo_t* cr, double w, double h) {
     roundedRect(cr, 2, 2, w - 4, h - 4, h * 0.45);
-    fillStroke(cr, rgb(20, 20, 40, 0.78), rgb(255, 205, 40), 2.5);
+    // opaque: the yellow score on it must read over any sky
+    fillStroke(cr, rgb(20, 20, 40), rgb(255, 205, 40), 2.5);
   });
   both(b, "LevelComLabel", "-iPad", 330, 50, kPad,
        captionPicture("LEVEL COMPLETE!", rgb(255, 220, 60), rgb(140, 60, 0)));

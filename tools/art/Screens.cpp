@@ -54,8 +54,9 @@ void worldBackground(cairo_t* cr, double w, double h) {
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_fill(cr);
   double u = h / 320;
-  glossyPanel(cr, w / 2 - 95 * u, 8 * u, 190 * u, 32 * u, 14 * u, rgb(150, 80, 220), rgb(60, 20, 100), 2 * u);
-  text(cr, "CHOOSE A WORLD", w / 2, 23 * u, 15 * u, {1, 1, 1}, rgb(60, 20, 100), 1.5 * u);
+  // The title bar ends short of the wallet's coin (iPad x 692, iPhone 351).
+  glossyPanel(cr, w / 2 - 72 * u, 8 * u, 144 * u, 32 * u, 14 * u, rgb(150, 80, 220), rgb(60, 20, 100), 2 * u);
+  text(cr, "CHOOSE A WORLD", w / 2, 23 * u, 13 * u, {1, 1, 1}, rgb(60, 20, 100), 1.5 * u, 130 * u);
 }
 
 void helpBackground(cairo_t* cr, double w, double h) {
@@ -82,12 +83,15 @@ void helpOverlay(cairo_t* cr, double w, double h) {
                          {"Let go on the way up\nto fly off the crests", 1},
                          {"Grab coins and\npower-ups", 2},
                          {"Don't let the storm\ncatch you!", 3}};
+  // Two columns inside the sheet of the help background (18 points in from
+  // each side, its border 3 wide), with a margin all round.
+  const double inset = 30 * u, gap = 12 * u, panelW = (w - 2 * inset - gap) / 2;
   for (int i = 0; i < 4; ++i) {
-    double cx = w * (0.25 + 0.5 * (i % 2)), cy = (i < 2 ? 105 : 215) * u;
-    roundedRect(cr, cx - w * 0.22, cy - 48 * u, w * 0.44, 100 * u, 10 * u);
+    double cx = inset + panelW / 2 + (i % 2) * (panelW + gap), cy = (i < 2 ? 105 : 215) * u;
+    roundedRect(cr, cx - panelW / 2, cy - 48 * u, panelW, 100 * u, 10 * u);
     setColor(cr, rgb(220, 235, 255, 0.8));
     cairo_fill(cr);
-    double px = cx - w * 0.15;
+    double px = cx - panelW * 0.33;
     switch (steps[i].picture) {
       case 0:
         quimble(cr, px, cy - 6 * u, 0.7 * u, 0, BodyFrame::Plain);
@@ -114,7 +118,7 @@ void helpOverlay(cairo_t* cr, double w, double h) {
         text(cr, "!", px - 18 * u, cy - 4 * u, 18 * u, rgb(255, 230, 60), {0, 0, 0, 0}, 0);
         break;
     }
-    text(cr, steps[i].caption, cx + w * 0.09, cy, 12 * u, kInk, {0, 0, 0, 0}, 0, w * 0.23);
+    text(cr, steps[i].caption, cx + panelW * 0.2, cy, 12 * u, kInk, {0, 0, 0, 0}, 0, panelW * 0.54);
   }
 }
 

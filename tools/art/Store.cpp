@@ -130,6 +130,10 @@ void upgradeBar(cairo_t* cr, double w, double h, int row, int level) {
 }
 
 void rocketBox(cairo_t* cr, double w, double h, int rockets) {
+  // The box hangs from its top-left corner right under the store's rocket
+  // count: its border starts a little lower so the count stands clear of it.
+  cairo_translate(cr, 0, 4);
+  h -= 4;
   roundedRect(cr, 2, 2, w - 4, h - 4, 12);
   fillVertical(cr, 2, 2, w - 4, h - 4, rgb(255, 250, 235), rgb(240, 220, 180));
   roundedRect(cr, 2, 2, w - 4, h - 4, 12);
@@ -187,7 +191,9 @@ void addStoreRecipes(RecipeBook& b) {
       sidePanel(cr, w, h, n - 1, tops, 34, 179, 124);
     });
   }
-  both(b, "rocket", 64, 64, kPad, [](cairo_t* cr, double w, double h) { rocket(cr, w / 2, h / 2, w * 0.95, -0.7, true); });
+  // The rocket beside the store's rocket count, small enough to leave the
+  // count (centred 27 points to its right) on the cream.
+  both(b, "rocket", 44, 44, kPad, [](cairo_t* cr, double w, double h) { rocket(cr, w * 0.42, h / 2, w * 0.8, -0.7, true); });
   b.addExact("BgCharacter.png", 188, 188, previewBox);
   b.addExact("BgCharacter-iPad.png", 439, 439, previewBox);
   both(b, "smallCoins", 26, 22, kPad, [](cairo_t* cr, double w, double h) {
@@ -196,11 +202,14 @@ void addStoreRecipes(RecipeBook& b) {
   both(b, "powerupCoin", 22, 22, kPad, [](cairo_t* cr, double w, double h) { goldCoin(cr, w / 2, h / 2, w / 2 - 1); });
   both(b, "worldCoin", 26, 26, kPad, [](cairo_t* cr, double w, double h) { goldCoin(cr, w / 2, h / 2, w / 2 - 1); });
 
-  // upgrade rows: bars for levels 0..6 (drawn at 0.8 on the iPhone, 1 on the iPad)
+  // upgrade rows: bars for levels 0..6 (drawn at 0.8 on the iPhone, 1 on the
+  // iPad), hung from their top-left corner; 26 pixels keep the coins row,
+  // whose top is 32 points (iPad 76) up, inside the store's frame, and 270
+  // leave room for the buy buttons on their right.
   constexpr double kBarPad = 0.8 * kPad;
   for (int row = 0; row < 4; ++row)
     for (int level = 0; level <= 6; ++level)
-      both(b, "silder" + std::to_string(row + 1) + "_" + std::to_string(level), 290, 56, kBarPad,
+      both(b, "silder" + std::to_string(row + 1) + "_" + std::to_string(level), 270, 26, kBarPad,
            [row, level](cairo_t* cr, double w, double h) { upgradeBar(cr, w, h, row, level); });
   // The speed row shows "LabelFlyHighter" and the height row "LabelFlyFaster":
   // each label says what the row it stands on buys.

@@ -40,12 +40,34 @@ void levelSelectBackground(cairo_t* cr, const WorldTheme& t, double w, double h)
   setColor(cr, {1, 1, 1, 0.6});
   cairo_set_line_width(cr, h * 0.006);
   cairo_stroke(cr);
-  banner(cr, w * 0.46, h * 0.095, w * 0.48, h * 0.12, t.title, t.accent);
+  // between the back button (left) and the store button (right of 0.66 w)
+  banner(cr, w * 0.42, h * 0.095, w * 0.4, h * 0.12, t.title, t.accent);
 }
 
 void levelTile(cairo_t* cr, const WorldTheme& t, double w, double h, bool open) {
-  Color base = open ? t.accent : mix(t.accent, rgb(120, 120, 125), 0.75);
-  glossyPanel(cr, 2, 4, w - 4, h - 6, h * 0.28, base, darker(base, 0.55), 2);
+  // Open tiles are a deep shade of the world's colour: the white level number
+  // on them must read at 4.5:1.
+  Color base = open ? darker(t.accent, 0.5) : mix(t.accent, rgb(120, 120, 125), 0.75);
+  if (open) {
+    // no gloss over the middle, where the number stands: only a thin shine at the top
+    roundedRect(cr, 3, 6.5, w - 6, h - 8, h * 0.28);
+    setColor(cr, {0, 0, 0, 0.25});
+    cairo_fill(cr);
+    cairo_save(cr);
+    roundedRect(cr, 3, 5, w - 6, h - 8, h * 0.28);
+    cairo_clip(cr);
+    fillVertical(cr, 3, 5, w - 6, h - 8, lighter(base, 0.1), darker(base, 0.15));
+    cairo_restore(cr);
+    roundedRect(cr, 3, 5, w - 6, h - 8, h * 0.28);
+    setColor(cr, darker(base, 0.55));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    roundedRect(cr, 7, 7, w - 14, h * 0.1, h * 0.05);
+    setColor(cr, {1, 1, 1, 0.3});
+    cairo_fill(cr);
+  } else {
+    glossyPanel(cr, 2, 4, w - 4, h - 6, h * 0.28, base, darker(base, 0.55), 2);
+  }
   // a little motif of the world in the corner so tiles tell their world
   Rng rng(std::string("tile-") + t.tag);
   cairo_save(cr);
@@ -134,14 +156,23 @@ void addWorldRecipes(RecipeBook& b) {
     b.add(std::string(t.preview) + ".png", 172, 180, kPhone, preview);
     b.add(std::string(t.preview) + "-iPad.png", 172, 180, 420.0 / 180.0, preview);
   }
+  // The lock of a locked world, over its preview: the padlock in the middle
+  // and, at the top, a cream plate under the unlock coin and price that world
+  // selection prints there (white on the preview's border could not be read).
   auto lock = [](cairo_t* cr, double w, double h) {
-    cairo_arc(cr, w / 2, h * 0.55, w * 0.48, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2, h * 0.52, 43, 0, 2 * M_PI);
     setColor(cr, {0, 0, 0, 0.35});
     cairo_fill(cr);
-    padlock(cr, w / 2, h * 0.52, w * 0.85);
+    padlock(cr, w / 2, h * 0.5, 76);
+    roundedRect(cr, 20, 4, 106, 36, 12);
+    setColor(cr, rgb(255, 248, 225));
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb(150, 95, 50));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
   };
-  b.add("lock.png", 90, 100, kPhone, lock);
-  b.add("lock-hd.png", 90, 100, kHd, lock);
+  b.add("lock.png", 130, 220, kPhone, lock);
+  b.add("lock-hd.png", 130, 220, kHd, lock);
   auto smallLock = [](cairo_t* cr, double w, double h) { padlock(cr, w / 2, h * 0.5, w); };
   b.add("LevelSelectLock.png", 26, 30, kPhone, smallLock);
   b.add("LevelSelectLock-iPad.png", 26, 30, kPad, smallLock);

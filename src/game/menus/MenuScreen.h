@@ -18,6 +18,9 @@ class MenuScreen {
   static constexpr int kLastWorld = 6;
   static constexpr int kLevelsPerWorld = 20;
   static constexpr int kMusicTrack = 3;
+  // Text printed on the store's cream panels and the pale pictures: dark, so
+  // it reads at 4.5:1 or better (white there reads at about 1.2:1).
+  static constexpr engine::Color3B kInkOnPale{70, 40, 20};
 
   // The pad layout applies only when the device says it is a pad.
   static bool isPad();

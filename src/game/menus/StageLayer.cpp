@@ -119,6 +119,7 @@ void StageLayer::init() {
   addChild(wallet, 4);
   auto cost = engine::LabelTTF::create("11", "Sphericals", MenuScreen::pickValue(17.5f, 40));
   cost->setPosition(MenuScreen::pickPoint({267, 241}, {570, 576}));
+  cost->setColor(MenuScreen::kInkOnPale);  // on the preview's price plate
   labelUnlockByGold = cost.get();
   addChild(cost, 4);
 

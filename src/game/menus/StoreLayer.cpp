@@ -153,6 +153,7 @@ void StoreLayer::build() {
 
   auto rockets = engine::LabelTTF::create(kPlaceholder, kFont, MenuScreen::pickValue(17.5f, 40));
   rockets->setPosition(MenuScreen::pickPoint({153, 290}, {335, 700}));
+  rockets->setColor(MenuScreen::kInkOnPale);
   labelMyPowerup = rockets.get();
   addChild(rockets, 0);
 

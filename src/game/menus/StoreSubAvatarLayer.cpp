@@ -144,6 +144,7 @@ void StoreSubAvatarLayer::initLoad() {
   buyMenu = button("btBuy", {290, 38}, {618, 92}, 0, [this](engine::MenuItem* s) { actionBuy(s); });
   auto price = engine::LabelTTF::create("11", "Sphericals", MenuScreen::pickValue(17.5f, 40));
   price->setPosition(MenuScreen::pickPoint({180, 30}, {384, 80}));
+  price->setColor(MenuScreen::kInkOnPale);
   labelUnlockByGold = price.get();
   addChild(price, kButtonZ);
   coinSprite = sprite("smallCoins", {130, 35}, {277, 92}, kButtonZ);
@@ -153,9 +154,10 @@ void StoreSubAvatarLayer::initLoad() {
   makeNameAlert();
   auto name = engine::LabelTTF::create("11", "Sphericals", MenuScreen::pickValue(15, 34));
   name->setPosition(MenuScreen::pickPoint({293, 82}, {632, 217}));
+  name->setColor(MenuScreen::kInkOnPale);
   nameLabel = name.get();
   addChild(name, 0);
-  nameLabel->setString(cleanName(AvatarCatalogue::storedName()));
+  showName(cleanName(AvatarCatalogue::storedName()));
   // The label came after the rule last ran: it shows with the change-name button.
   nameLabel->setVisible(changeBt->getVisible());
 }

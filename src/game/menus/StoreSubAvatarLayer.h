@@ -36,8 +36,6 @@ class StoreSubAvatarLayer : public engine::Layer {
   // Category codes of setPropertyOfSprites.
   enum Code { kCodeCharacter = 1, kCodeFlag = 2, kCodeGlasses = 3, kCodeHat = 4, kCodeSuit = 5 };
   static constexpr int kNameAlertTag = 500;
-  // Longest name kept, in characters; longer input is cut.
-  static constexpr int kMaxNameLength = 16;
 
   // alloc + init: builds the whole tab.
   static std::shared_ptr<StoreSubAvatarLayer> node();
@@ -106,9 +104,12 @@ class StoreSubAvatarLayer : public engine::Layer {
   // alertView:clickedButtonAtIndex:
   void alertView(platform::AlertView& alert, int buttonIndex);
 
-  // The name as it is kept: control characters and broken UTF-8 dropped,
-  // at most kMaxNameLength characters.
+  // The name as it is kept: whole, with only control characters and broken
+  // UTF-8 dropped.
   static std::string cleanName(const std::string& raw);
+  // Shows `name` on the tab, scaled down when it is too wide for the
+  // preview beside the check mark.
+  void showName(const std::string& name);
 
   // --- property accessors ---
   engine::Sprite* getSprViewLevel() const { return sprViewLevel; }

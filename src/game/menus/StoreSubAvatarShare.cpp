@@ -5,6 +5,7 @@
 
 #include "engine/ContentScale.h"
 #include "engine/LabelTTF.h"
+#include "engine/TextRenderer.h"
 #include "kit/AppSettings.h"
 #include "kit/BitmapCanvas.h"
 #include "kit/ResourceManager.h"
@@ -61,19 +62,15 @@ size_t codePointCount(const std::string& s) {
 
 std::string StoreSubAvatarLayer::cleanName(const std::string& raw) {
   std::string out;
-  int kept = 0;
   size_t i = 0;
-  while (i < raw.size() && kept < kMaxNameLength) {
+  while (i < raw.size()) {
     char32_t cp = 0;
     size_t length = 1;
     if (!nextCodePoint(raw, i, cp, length)) {
       ++i;  // a stray byte: skip it and look for the next character
       continue;
     }
-    if (!isControl(cp)) {
-      out.append(raw, i, length);
-      ++kept;
-    }
+    if (!isControl(cp)) out.append(raw, i, length);
     i += length;
   }
   return out;
@@ -101,10 +98,24 @@ void StoreSubAvatarLayer::alertView(platform::AlertView& alert, int buttonIndex)
   if (buttonIndex != 1 || alert.tag != kNameAlertTag || !m_pNameText) return;
   const std::string typed = m_pNameText->text();
   const std::string name = cleanName(typed);
-  if (name != typed) platform::logWarning("avatar tab: the name was cut or had control characters; keeping \"" + name + "\"");
+  if (name != typed) platform::logWarning("avatar tab: the name had control characters; keeping \"" + name + "\"");
   services::Analytics::shared().logEvent("ChoseNameForQuimble");
   AppSettings::setQvName(name);
-  if (nameLabel) nameLabel->setString(name);
+  showName(name);
+}
+
+void StoreSubAvatarLayer::showName(const std::string& name) {
+  if (!nameLabel) return;
+  nameLabel->setString(name);
+  nameLabel->setScale(1);
+  if (!sprTxtPlayer) return;
+  // Centred on its place, so it may take twice the room between its centre
+  // and the check mark on its right.
+  const float margin = MenuScreen::pickValue(4, 8);
+  const float room = 2 * (sprTxtPlayer->getPosition().x - sprTxtPlayer->getContentSize().width / 2 - margin -
+                          nameLabel->getPosition().x);
+  const float width = nameLabel->getContentSize().width;
+  if (width > room && room > 0) nameLabel->setScale(room / width);
 }
 
 // --- the picture ---
@@ -172,12 +183,23 @@ void StoreSubAvatarLayer::makeQuimbleCharacter() {
 
   // The name is drawn as its characters, not as its UTF-8 bytes read one by
   // one as Mac Roman (which garbles every accent), so centring counts characters.
+  // The name is kept whole, however long: one too wide for the picture from
+  // that start is drawn smaller, centred by its measured width.
   const std::string name = cleanName(AppSettings::getQvName());
-  const float size = pad ? 34 : m_fHighResolution ? 30 : 15;
+  float size = pad ? 34 : m_fHighResolution ? 30 : 15;
   const int advance = pad ? 24 : m_fHighResolution ? 20 : 10;
   const float baseline = pad ? 35 : m_fHighResolution ? 30 : 15;
   const int n = static_cast<int>(codePointCount(name));
-  const float x = static_cast<int>(m_contextRect.size.width) * 0.5f - float((n / 2) * advance);
+  const float pictureW = m_contextRect.size.width, margin = float(advance) / 2;
+  float x = static_cast<int>(pictureW) * 0.5f - float((n / 2) * advance);
+  float textW = engine::measureText(name, "Sphericals", size).width;
+  if (x < margin || x + textW > pictureW - margin) {
+    if (textW > pictureW - 2 * margin) {
+      size *= (pictureW - 2 * margin) / textW;
+      textW = engine::measureText(name, "Sphericals", size).width;
+    }
+    x = (pictureW - textW) / 2;
+  }
   context->drawText(name, "Sphericals", size, {x, baseline}, engine::Color4B{0, 0, 0, 255});
 
   if (!app) {

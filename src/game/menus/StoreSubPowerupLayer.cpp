@@ -87,6 +87,7 @@ void StoreSubPowerupLayer::initLoad() {
   for (int i = 0; i < kPackCount; ++i) {
     auto label = engine::LabelTTF::create("11", "Sphericals", MenuScreen::pickValue(17.5f, 40));
     coinLabel[static_cast<size_t>(i)] = label.get();
+    label->setColor(MenuScreen::kInkOnPale);
     addChild(label, 0);
     label->setPosition(MenuScreen::pickPoint(kPacks[i].pricePhone, kPacks[i].pricePad));
   }

@@ -138,6 +138,7 @@ void StoreSubUpgradeLayer::build() {
     const RowSpec& s = spec(row);
     auto price = engine::LabelTTF::create("11", "Sphericals", MenuScreen::pickValue(16, 35));
     price->setPosition(MenuScreen::pickPoint(s.pricePhone, s.pricePad));
+    price->setColor(MenuScreen::kInkOnPale);  // on the button's light price window
     parts(row).price = price.get();
     addChild(price, 0);
   }

@@ -28,6 +28,7 @@
 #include "play/GameCompleteLayer.h"
 #include "play/GameOverLayer.h"
 #include "play/PauseLayer.h"
+#include "play/Sky.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
 
@@ -177,6 +178,7 @@ void GameLayer::report(nlohmann::json& out) const {
       {"coins", _coinsTakenInLevel},
       {"chaserDistance", p.x - chaserPos},
       {"state", runStateName(runState())},
+      {"sky", Sky::skyImageBase()},
   };
 }
 

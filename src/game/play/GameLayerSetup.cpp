@@ -18,6 +18,7 @@
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/GameLayer.h"
+#include "play/HudPlate.h"
 #include "play/Objective.h"
 #include "play/Sky.h"
 
@@ -106,6 +107,7 @@ bool GameLayer::init() {
                                      kFont, fontSize());
   _qcFont->setAnchorPoint({0, 1});
   _qcFont->setPosition(pickPoint({60, 301}, {127, 723}));
+  HudPlate::addTo(*_qcFont);
   addChild(_qcFont);
   qcSprite = engine::Sprite::create(pickFile("smallCoin.png", "smallCoin-iPad.png"));
   qcSprite->setAnchorPoint({0, 1});
@@ -135,10 +137,12 @@ void GameLayer::buildHud() {
   _scoreFont = engine::LabelTTF::create("SCORE:0", kFont, fontSize());
   _scoreFont->setAnchorPoint({0, 0});
   _scoreFont->setPosition(pickPoint({280, 280}, {600, 680}));
+  HudPlate::addTo(*_scoreFont);
   addChild(_scoreFont);
 
   _touchFont = engine::LabelTTF::create("TAP SCREEN TO START!", kFont, fontSize());
   _touchFont->setPosition(pickPoint({240, 160}, {512, 384}));
+  HudPlate::addTo(*_touchFont);
   addChild(_touchFont);
 
   // Made and placed but never shown: the objective text is always empty.
@@ -154,6 +158,7 @@ void GameLayer::buildHud() {
   rockets->setString(number(AppSettings::getPowerups()));
   rockets->setPosition(pickPoint({445, 16}, {952, 40}));
   _qvTxt = rockets.get();
+  HudPlate::addTo(*rockets);
   addChild(rockets);
 
   const engine::Vec2 bar = pickPoint({131, 21}, {279, 50});

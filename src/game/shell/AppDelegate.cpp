@@ -35,7 +35,6 @@
 #include "shell/EngineBridge.h"
 #include "shell/FirstScene.h"
 #include "shell/Globals.h"
-#include "shell/InterstitialOverlay.h"
 #include "shell/Ratenudge.h"
 #include "shell/RootViewController.h"
 
@@ -124,8 +123,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   app.setTouchSink(bridge_.get());
   app.setKeySink(bridge_.get());
   app.setScreenshotHandler([this](const std::string& path) { bridge_->screenshot(path); });
-  director.addOverlay(viewController->bannerLayer());
-  director.addOverlay(std::make_shared<InterstitialOverlay>());
   engine::AlertOverlay::install();  // alerts are drawn over every scene
   trace("windowVisible");
 
@@ -235,7 +232,6 @@ void AppDelegate::applicationWillTerminate() {
   app.setTouchSink(nullptr);
   app.setKeySink(nullptr);
   app.setScreenshotHandler(nullptr);
-  engine::Director::sharedDirector().removeOverlay(viewController ? viewController->bannerLayer().get() : nullptr);
   viewController.reset();
   engine::Director::sharedDirector().end();
   bridge_.reset();

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/Scene.h"
+#include "kit/AppSettings.h"
 #include "platform/Application.h"
 #include "platform/BuildConfig.h"
 #include "platform/CommandLine.h"
@@ -82,6 +83,9 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
     // --play W L: straight into that level, for development and measurement.
     const int world = *o.playWorld, level = *o.playLevel;
     options.firstScene = [world, level]() -> engine::NodePtr {
+      // The sky and the hills show the stored world, which world selection
+      // sets on the road through the menus: choose W here as it would.
+      AppSettings::setStage(world);
       GameLayer::setStageAndLevel(world, level);
       auto layer = GameLayer::node();
       if (!layer) {

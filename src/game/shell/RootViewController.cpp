@@ -1,9 +1,6 @@
 #include "shell/RootViewController.h"
 
 #include "engine/Director.h"
-#include "engine/DrawingPrimitives.h"
-#include "engine/LayerColor.h"
-#include "engine/RenderDevice.h"
 #include "engine/Scene.h"
 #include "menus/TitleLayer.h"
 #include "platform/BuildConfig.h"
@@ -12,35 +9,9 @@
 #include "shell/Globals.h"
 #include "shell/IntroMovieScreen.h"
 
-namespace {
-// Draws a grey bar where each banner of the service is in view; the root
-// view's coordinates run downwards, the engine's upwards.
-class BannerPlaceholderLayer : public engine::Node {
- public:
-  std::string className() const override { return "BannerPlaceholderLayer"; }
-  void visit(engine::RenderDevice& device) override {
-    if (!visible_) return;
-    float screenH = engine::Director::sharedDirector().getWinSize().height;
-    for (const auto& banner : services::BannerAds::shared().visibleBanners()) {
-      engine::Rect f = banner->frame();
-      float y = screenH - f.origin.y - f.size.height;
-      device.setBlendEnabled(false);
-      engine::drawSolidRect(device, {f.origin.x, y}, {f.maxX(), y + f.size.height}, {0.25f, 0.27f, 0.3f, 1});
-      engine::drawSolidRect(device, {f.origin.x + 2, y + 2}, {f.maxX() - 2, y + f.size.height - 2},
-                            banner->isLoaded() ? engine::Color4F{0.85f, 0.85f, 0.8f, 1}
-                                               : engine::Color4F{0.5f, 0.5f, 0.5f, 1});
-      device.setColor({1, 1, 1, 1});
-      device.setBlendEnabled(true);
-    }
-  }
-};
-}  // namespace
+RootViewController::RootViewController() = default;
 
-RootViewController::RootViewController() : bannerLayer_(std::make_shared<BannerPlaceholderLayer>()) {}
-
-RootViewController::~RootViewController() {
-  if (auto* d = engine::Director::currentOrNull()) d->removeOverlay(bannerLayer_.get());
-}
+RootViewController::~RootViewController() = default;
 
 std::shared_ptr<services::BannerAdView> RootViewController::loadBanner(const char* unitKey, engine::Vec2 phoneOrigin) {
   auto banner = services::BannerAds::shared().createBannerView(platform::BuildConfig::shared().get(unitKey),

@@ -1,7 +1,7 @@
 #pragma once
 // The window's root view: hosts the GL view, keeps the game in landscape and
-// holds the banner slots that some screens show over the game. A banner in
-// view is drawn as a placeholder bar over the running scene.
+// holds the banner slots that some screens show over the game. No banner
+// service is reached, so a banner in view stays empty and nothing is drawn.
 #include <memory>
 #include <string>
 
@@ -60,9 +60,6 @@ class RootViewController : public services::BannerAdViewDelegate {
   void Return(bool animated);
   void replaceScreen();
 
-  // The node over every scene that draws the banners in view.
-  const engine::NodePtr& bannerLayer() const { return bannerLayer_; }
-
  private:
   std::shared_ptr<services::BannerAdView> loadBanner(const char* unitKey, engine::Vec2 phoneOrigin);
   static void hideBanner(std::shared_ptr<services::BannerAdView>& slot);
@@ -71,6 +68,5 @@ class RootViewController : public services::BannerAdViewDelegate {
   engine::Rect glViewFrame_;
   std::shared_ptr<services::BannerAdView> gameOverAdView_, levelCompleteAdView_, pauseScreenAdView_;
   std::shared_ptr<services::BannerAdView> levelSelectionAdView_, worldSelectionAdView_;
-  engine::NodePtr bannerLayer_;
   std::shared_ptr<IntroMovieScreen> modalViewController_;
 };
