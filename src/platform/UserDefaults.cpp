@@ -271,6 +271,13 @@ std::optional<DefaultsValue> UserDefaults::objectForKey(const std::string& key) 
 
 bool UserDefaults::hasKey(const std::string& key) const { return objectForKey(key).has_value(); }
 
+std::optional<DefaultsValue> UserDefaults::registeredDefault(const std::string& key) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  auto d = defaults_.find(key);
+  if (d == defaults_.end()) return std::nullopt;
+  return d->second;
+}
+
 int64_t UserDefaults::integerForKey(const std::string& key) const {
   auto v = objectForKey(key);
   if (!v) return 0;

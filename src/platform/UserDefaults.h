@@ -53,6 +53,8 @@ class UserDefaults {
   std::optional<std::chrono::system_clock::time_point> dateForKey(const std::string& key) const;
   std::optional<DefaultsValue> objectForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;  // set or registered
+  // The registered default alone, whatever the file holds.
+  std::optional<DefaultsValue> registeredDefault(const std::string& key) const;
 
   // Durable writes.
   void setInteger(const std::string& key, int64_t v);

@@ -123,7 +123,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   app.setFrameDriver(bridge_.get());
   app.setTouchSink(bridge_.get());
   app.setKeySink(bridge_.get());
-  app.setScreenshotHandler([this](const std::string& path) { bridge_->screenshot(path); });
+  app.setScreenshotHandler([this, &app](const std::string& path) {
+    if (!bridge_->screenshot(path)) app.outputFailed("the screenshot " + path + " could not be written");
+  });
   director.addOverlay(viewController->bannerLayer());
   director.addOverlay(std::make_shared<InterstitialOverlay>());
   engine::AlertOverlay::install();  // alerts are drawn over every scene

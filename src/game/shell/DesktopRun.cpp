@@ -41,9 +41,10 @@ class ReportingDelegate : public AppDelegate {
       : AppDelegate(std::move(options)), reportPath_(std::move(reportPath)) {}
   void applicationWillTerminate() override {
     if (!reportPath_.empty()) {
-      std::ofstream out(reportPath_);
-      out << sceneReport() << "\n";
-      if (!out) platform::logError("cannot write the report " + reportPath_);
+      const std::string text = sceneReport() + "\n";
+      std::string why;
+      if (!platform::writeFileChecked(reportPath_, text.data(), text.size(), why))
+        platform::Application::shared().outputFailed("the report " + reportPath_ + " could not be written: " + why);
     }
     AppDelegate::applicationWillTerminate();
   }
