@@ -1,4 +1,5 @@
 #include "shell/AppDelegate.h"
+#include "shell/SaveWatch.h"
 
 #include <algorithm>
 
@@ -156,6 +157,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   engine::NodePtr first = options_.firstScene ? options_.firstScene() : makeFirstScene();  // 22
   director.runWithScene(first);
   trace("firstScene");
+  SaveWatch::start();  // over the first scene, so the alert has one to stand on
 
   currentLeaderBoard = "qv2leaderboard";  // 23
 
@@ -237,6 +239,7 @@ void AppDelegate::applicationWillTerminate() {
   app.setTouchSink(nullptr);
   app.setKeySink(nullptr);
   app.setScreenshotHandler(nullptr);
+  SaveWatch::stop();
   engine::Director::sharedDirector().removeOverlay(viewController ? viewController->bannerLayer().get() : nullptr);
   viewController.reset();
   engine::Director::sharedDirector().end();
