@@ -3,6 +3,8 @@
 // never a report of success.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,22 @@ TEST_F(DamagedInputTest, AnOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("could not be written"), std::string::npos) << r.output;
   }
+}
+
+TEST_F(DamagedInputTest, ASecondGameOnTheSameDataFolderIsTurnedAway) {
+  // The running copy's lock, held here the way the game holds it.
+  const int held = ::open((dir / "data").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const ProgramRun second = quimble("--offscreen --frames 5");
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("already running with the data folder " + (dir / "data").string()),
+            std::string::npos)
+      << second.output;
+  EXPECT_FALSE(fs::exists(dir / "data" / "userdefaults.sqlite")) << "the second copy touched nothing";
+  ::close(held);
+  const ProgramRun alone = quimble("--offscreen --frames 5");
+  EXPECT_EQ(alone.status, 0) << alone.output;
 }
 
 }  // namespace
