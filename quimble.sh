@@ -53,6 +53,11 @@ run_tests() {
     ASAN_OPTIONS=detect_leaks=0 build build-asan -DQUIMBLE_SANITIZE=ON
     (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$JOBS" -L unit --timeout 600) || status=$?
   fi
+  # Every reader of outside input under libFuzzer for a short while, so that
+  # a crash found once stays found (its input goes into fuzz/corpus/).
+  if [ $status -eq 0 ]; then
+    FUZZ_JOBS=$JOBS ./fuzz/run.sh "${FUZZ_SECONDS:-20}" || status=$?
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$XDG_RUNTIME_DIR"
   return $status

@@ -12,6 +12,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 
 namespace engine {
 namespace {
@@ -208,8 +209,21 @@ bool writePNG(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     platform::logError("writePNG: no pixels for " + path);
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    platform::logError("writePNG: cannot write " + path);
+  // Encoded in memory, then written with every step checked: the library's
+  // own file writer does not notice a full disk.
+  std::vector<uint8_t> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) || png.empty()) {
+    platform::logError("writePNG: cannot encode " + path);
+    return false;
+  }
+  std::string why;
+  if (!platform::writeFileChecked(path, png.data(), png.size(), why)) {
+    platform::logError("writePNG: cannot write " + path + ": " + why);
     return false;
   }
   return true;

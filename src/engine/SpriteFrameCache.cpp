@@ -1,7 +1,5 @@
 #include "engine/SpriteFrameCache.h"
 
-#include <plist/plist.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "engine/TextureCache.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/PropertyList.h"
 
 namespace engine {
 namespace {
@@ -41,45 +40,25 @@ std::vector<float> numbersOf(const std::string& s) {
   return out;
 }
 
-plist_t item(plist_t dict, const char* key) {
-  return dict && plist_get_node_type(dict) == PLIST_DICT ? plist_dict_get_item(dict, key) : nullptr;
+using platform::PlistValue;
+
+const PlistValue* item(const PlistValue* dict, const char* key) { return dict ? dict->find(key) : nullptr; }
+
+std::string stringOf(const PlistValue* node) {
+  const std::string* s = node ? node->as<std::string>() : nullptr;
+  return s ? *s : "";
 }
 
-std::string stringOf(plist_t node) {
-  if (!node || plist_get_node_type(node) != PLIST_STRING) return "";
-  char* v = nullptr;
-  plist_get_string_val(node, &v);
-  std::string s = v ? v : "";
-  free(v);
-  return s;
+bool boolOf(const PlistValue* node) {
+  const bool* b = node ? node->as<bool>() : nullptr;
+  return b && *b;
 }
 
-bool boolOf(plist_t node) {
-  if (!node) return false;
-  if (plist_get_node_type(node) == PLIST_BOOLEAN) {
-    uint8_t b = 0;
-    plist_get_bool_val(node, &b);
-    return b != 0;
-  }
-  return false;
-}
-
-double numberOf(plist_t node) {
+double numberOf(const PlistValue* node) {
   if (!node) return 0;
-  switch (plist_get_node_type(node)) {
-    case PLIST_UINT: {
-      uint64_t v = 0;
-      plist_get_uint_val(node, &v);
-      return static_cast<double>(static_cast<int64_t>(v));
-    }
-    case PLIST_REAL: {
-      double v = 0;
-      plist_get_real_val(node, &v);
-      return v;
-    }
-    case PLIST_STRING: return std::atof(stringOf(node).c_str());
-    default: return 0;
-  }
+  if (node->isInteger() || node->isReal()) return node->number();
+  if (const std::string* s = node->as<std::string>()) return std::atof(s->c_str());
+  return 0;
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -130,16 +109,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 
 bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::string& plistPath,
                                    TexturePtr texture, const std::string& textureFile) {
-  plist_t root = nullptr;
-  if (!data.empty() && data.size() < 0x7fffffff)
-    plist_from_memory(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &root);
-  std::unique_ptr<void, void (*)(void*)> guard(root, [](void* p) { if (p) plist_free(static_cast<plist_t>(p)); });
-  plist_t frames = item(root, "frames");
-  if (!frames || plist_get_node_type(frames) != PLIST_DICT) {
+  // Through the game's checked reader: a damaged atlas is refused, never trusted to libplist.
+  auto root = platform::PropertyList::readMemory(data, plistPath);
+  const PlistValue* frames = root ? item(&*root, "frames") : nullptr;
+  if (!frames || !frames->isDictionary()) {
     platform::logError("SpriteFrameCache: \"" + plistPath + "\" is not a sprite-frame atlas (no frames)");
     return false;
   }
-  plist_t meta = item(root, "metadata");
+  const PlistValue* meta = item(&*root, "metadata");
   int format = static_cast<int>(numberOf(item(meta, "format")));
   if (format < 0 || format > 3) {
     platform::logError("SpriteFrameCache: \"" + plistPath + "\" has unknown format " + std::to_string(format));
@@ -161,16 +138,10 @@ bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::
   }
 
   int added = 0;
-  plist_dict_iter it = nullptr;
-  plist_dict_new_iter(frames, &it);
-  for (;;) {
-    char* key = nullptr;
-    plist_t f = nullptr;
-    plist_dict_next_item(frames, it, &key, &f);
-    if (!key) break;
-    std::string name = key;
-    free(key);
-    if (!f || plist_get_node_type(f) != PLIST_DICT) {
+  const auto& entries = *frames->as<PlistValue::Dictionary>();
+  for (const auto& [name, entry] : entries) {
+    const PlistValue* f = &entry;
+    if (!f->isDictionary()) {
       platform::logError("SpriteFrameCache: frame \"" + name + "\" of \"" + plistPath + "\" is not a dictionary");
       continue;
     }
@@ -204,8 +175,7 @@ bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::
     frames_[name] = SpriteFrame::createWithTextureRectInPixels(texture, rect, rotated, offset, original);
     ++added;
   }
-  free(it);
-  return added > 0 || plist_dict_get_size(frames) == 0;
+  return added > 0 || entries.empty();
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& name) {

@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include <cstdio>
+
 #include <csignal>
 #include <cmath>
 #include <thread>
@@ -94,13 +96,21 @@ int Application::run(ApplicationDelegate& delegate, const LaunchOptions& launch,
   }
   SDL_Quit();
   sdlActive_ = false;
-  return 0;
+  return outputFailed_ ? 1 : 0;
+}
+
+void Application::outputFailed(const std::string& what) {
+  outputFailed_ = true;
+  logError(what);
+  // Said even when the log is kept quiet: the caller asked for this output.
+  if (isLogQuiet()) std::fprintf(stderr, "quimble error: %s\n", what.c_str());
 }
 
 void Application::begin(ApplicationDelegate& delegate, const LaunchOptions& launch, const RunOptions& options) {
   delegate_ = &delegate;
   options_ = options;
   ended_ = false;
+  outputFailed_ = false;
   quitRequested_ = false;
   frameCount_ = 0;
   pacer_ = FramePacer(options.maxTicksPerFrame);

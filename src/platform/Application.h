@@ -78,6 +78,11 @@ class Application {
   // Asks for the quit sequence at the end of this frame.
   void requestQuit() { quitRequested_ = true; }
 
+  // An output the run was asked for (a screenshot, the report) could not be
+  // written: said on stderr, and run() answers a non-zero exit status.
+  void outputFailed(const std::string& what);
+  bool hasOutputFailed() const { return outputFailed_; }
+
   // There is no push service on the desktop: the answer is a failure, given
   // to the delegate on the main loop.
   void registerForRemoteNotificationTypes(int types);
@@ -140,6 +145,7 @@ class Application {
   RunOptions options_;
   ApplicationState state_ = ApplicationState::NotRunning;
   bool ended_ = false;
+  bool outputFailed_ = false;
   bool quitRequested_ = false;
   bool sdlActive_ = false;
   int frameCount_ = 0;

@@ -48,6 +48,11 @@ void setLogQuiet(bool quiet) {
   g_quiet = quiet;
 }
 
+bool isLogQuiet() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_quiet;
+}
+
 void setLogSink(std::function<void(LogLevel, const std::string&)> sink) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_sink = std::move(sink);

@@ -17,6 +17,7 @@ inline void logError(const std::string& m) { log(LogLevel::Error, m); }
 std::vector<std::string> logLines();
 void clearLog();
 void setLogQuiet(bool quiet);  // keep lines in memory only
+bool isLogQuiet();
 void setLogSink(std::function<void(LogLevel, const std::string&)> sink);
 
 }  // namespace platform

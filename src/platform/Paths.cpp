@@ -1,6 +1,11 @@
 #include "platform/Paths.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -87,6 +92,32 @@ std::string resourceDirectory() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_resolvedResources = found;
   return found;
+}
+
+bool writeFileChecked(const std::string& path, const void* data, size_t size, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const auto* p = static_cast<const char*>(data);
+  size_t left = size;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = n < 0 ? std::strerror(errno) : "nothing written";
+      ::close(fd);
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Folders of the program: the data folder (user-defaults store, score
 // database, event log) and the flat resource folder (the "bundle").
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,10 @@ void setResourceDirectoryOverride(const std::string& dir);
 void setProgramPath(const std::string& argv0);
 std::vector<std::string> resourceSearchPath();
 std::string resourceDirectory();
+
+// Writes a whole file (replacing it), checking every step through the close,
+// so a full disk or a read-only folder is an error and never a silent loss.
+// False with the reason in `why`.
+bool writeFileChecked(const std::string& path, const void* data, size_t size, std::string& why);
 
 }  // namespace platform

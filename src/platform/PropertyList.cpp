@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/BinaryPropertyList.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 
@@ -165,6 +166,10 @@ std::optional<PlistValue> PropertyList::readMemory(const std::vector<uint8_t>& b
     logError("property list " + name + " is too large");
     return std::nullopt;
   }
+  // libplist cannot be trusted with a damaged binary list (it asserts):
+  // binary lists go through our own checked reader, XML to libplist.
+  if (BinaryPropertyList::looksBinary(bytes.data(), bytes.size()))
+    return BinaryPropertyList::read(bytes.data(), bytes.size(), name);
   plist_t root = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) {

@@ -43,10 +43,14 @@ const std::set<std::string>& namedKeys() {
   return k;
 }
 
+// Every white-space character the word split skips counts as blank here
+// too, so a line of only a vertical tab or form feed is a blank line.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
+  size_t b = s.find_first_not_of(kBlanks);
   if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r");
+  size_t e = s.find_last_not_of(kBlanks);
   return s.substr(b, e - b + 1);
 }
 
@@ -68,6 +72,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
       ok = false;
     };
     std::vector<std::string> w = splitWords(line);
+    if (w.empty()) continue;
     const std::string& cmd = w[0];
     ScriptCommand c;
     c.line = lineNo;

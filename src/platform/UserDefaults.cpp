@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -112,6 +113,8 @@ bool isDamage(int rc) {
 }
 
 std::mutex g_standardMutex;
+std::mutex g_handlerMutex;
+std::function<void(const std::string&)> g_saveFailureHandler;
 std::unique_ptr<UserDefaults> g_standard;
 std::string g_standardPath;
 
@@ -184,8 +187,52 @@ bool UserDefaults::tryOpen(std::string& why, bool& setAsideFile) {
   if (!exec(db_, "CREATE TABLE IF NOT EXISTS defaults(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
             &err))
     return fail(sqlite3_errcode(db_), err);
+  if (!checkSchema(err)) return fail(SQLITE_CORRUPT, err);
+  if (!loadValues(err)) return fail(sqlite3_errcode(db_), err);
+  return true;
+}
+
+// A table without its primary key would take every write as a new row, so
+// it is a damaged file like any other. An absent table is an empty store.
+bool UserDefaults::checkSchema(std::string& why) {
+  Statement info(db_, "PRAGMA table_info(defaults)");
+  if (!info) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  int columns = 0, keyColumns = 0;
+  bool keyIsTheKey = false, hasType = false, hasValue = false;
+  while (sqlite3_step(info.s) == SQLITE_ROW) {
+    ++columns;
+    const unsigned char* n = sqlite3_column_text(info.s, 1);
+    const std::string name = n ? reinterpret_cast<const char*>(n) : "";
+    const int pk = sqlite3_column_int(info.s, 5);
+    if (pk > 0) ++keyColumns;
+    if (name == "key") keyIsTheKey = pk == 1;
+    hasType = hasType || name == "type";
+    hasValue = hasValue || name == "value";
+  }
+  if (columns == 0) return true;
+  if (!keyIsTheKey || keyColumns != 1 || !hasType || !hasValue) {
+    why = "the table \"defaults\" does not have the key as its primary key and a type and a value";
+    return false;
+  }
+  return true;
+}
+
+bool UserDefaults::loadValues(std::string& why) {
+  values_.clear();
+  Statement exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'defaults'");
+  if (!exists) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  if (sqlite3_step(exists.s) != SQLITE_ROW) return true;  // no table yet: nothing stored
   Statement select(db_, "SELECT key, type, value FROM defaults");
-  if (!select) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+  if (!select) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
   int step;
   while ((step = sqlite3_step(select.s)) == SQLITE_ROW) {
     const unsigned char* k = sqlite3_column_text(select.s, 0);
@@ -206,8 +253,50 @@ bool UserDefaults::tryOpen(std::string& why, bool& setAsideFile) {
       default: logError("user defaults " + path_ + ": key \"" + key + "\" has an unknown type; ignored");
     }
   }
-  if (step != SQLITE_DONE) return fail(step, sqlite3_errmsg(db_));
+  if (step != SQLITE_DONE) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
   return true;
+}
+
+// The file read without writing anything next to it: a read-only folder or
+// a full disk must not hide what was stored. An intact file read this way is
+// never set aside.
+bool UserDefaults::tryReadOnly(std::string& why) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) return false;
+  // Plainly first (which sees a journal of unsaved commits), then as an
+  // immutable file when not even the shared-memory file can be made.
+  std::string uri = "file:";
+  for (unsigned char c : path_) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+    closeDb();
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) continue;
+    sqlite3_extended_result_codes(db_, 1);
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.s) != SQLITE_ROW) continue;
+    const unsigned char* answer = sqlite3_column_text(check.s, 0);
+    if (!answer || std::string(reinterpret_cast<const char*>(answer)) != "ok") continue;
+    std::string err;
+    if (!checkSchema(err) || !loadValues(err)) {
+      why = err;
+      continue;
+    }
+    closeDb();
+    return true;
+  }
+  closeDb();
+  values_.clear();
+  return false;
 }
 
 void UserDefaults::setAside(const std::string& why) {
@@ -234,12 +323,40 @@ void UserDefaults::open() {
   std::string why;
   bool bad = false;
   if (tryOpen(why, bad)) return;
+  std::string readWhy;
+  if (tryReadOnly(readWhy)) {
+    saveProblem_ = why;
+    logError("user defaults " + path_ + " cannot be written (" + why +
+             "); what it holds is read, and changes are kept in memory only");
+    return;
+  }
   if (bad) {
     setAside(why);
     if (tryOpen(why, bad)) return;
   }
   values_.clear();
+  saveProblem_ = why;
   logError("user defaults " + path_ + " cannot be opened (" + why + "); values are kept in memory only");
+}
+
+std::string UserDefaults::saveProblem() const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return saveProblem_;
+}
+
+void UserDefaults::setSaveFailureHandler(std::function<void(const std::string& why)> handler) {
+  std::lock_guard<std::mutex> lock(g_handlerMutex);
+  g_saveFailureHandler = std::move(handler);
+}
+
+void UserDefaults::reportSaveFailure(const std::string& why) {
+  saveProblem_ = why;
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    handler = g_saveFailureHandler;
+  }
+  if (handler) handler(why);
 }
 
 void UserDefaults::registerDefaults(const std::map<std::string, DefaultsValue>& defaults) {
@@ -270,6 +387,13 @@ std::optional<DefaultsValue> UserDefaults::objectForKey(const std::string& key) 
 }
 
 bool UserDefaults::hasKey(const std::string& key) const { return objectForKey(key).has_value(); }
+
+std::optional<DefaultsValue> UserDefaults::registeredDefault(const std::string& key) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  auto d = defaults_.find(key);
+  if (d == defaults_.end()) return std::nullopt;
+  return d->second;
+}
 
 int64_t UserDefaults::integerForKey(const std::string& key) const {
   auto v = objectForKey(key);
@@ -351,6 +475,7 @@ bool UserDefaults::commitLocked(const Writes& writes) {
   if (writes.empty()) return true;
   if (!db_) {
     pending_ = writes;
+    reportSaveFailure(saveProblem_.empty() ? "the store file is not open" : saveProblem_);
     return false;
   }
   std::string err;
@@ -400,6 +525,7 @@ bool UserDefaults::commitLocked(const Writes& writes) {
   if (!ok) {
     pending_ = writes;
     logError("user defaults " + path_ + ": write failed (" + err + "); kept in memory and retried on the next write");
+    reportSaveFailure(err);
     return false;
   }
   for (const auto& [key, value] : writes) {
@@ -407,6 +533,7 @@ bool UserDefaults::commitLocked(const Writes& writes) {
     else values_.erase(key);
   }
   pending_.clear();
+  saveProblem_.clear();
   return true;
 }
 

@@ -34,9 +34,16 @@ class UserDefaults {
   UserDefaults& operator=(const UserDefaults&) = delete;
 
   const std::string& path() const { return path_; }
-  // False when the file could not be opened at all and the store lives in
-  // memory only (logged when it happens).
+  // False when the file could not be opened for writing and the store lives
+  // in memory only (logged when it happens). A file that can still be read
+  // (a read-only folder, a full disk) is loaded, so nothing stored is hidden.
   bool isPersistent() const;
+  // Why progress cannot be saved (the store could not be opened for writing,
+  // or the last write failed); empty while every write lands.
+  std::string saveProblem() const;
+  // Called on the writing thread each time a write does not reach the file,
+  // with the reason; it must not call back into a store. nullptr removes it.
+  static void setSaveFailureHandler(std::function<void(const std::string& why)> handler);
 
   // Registered defaults answer reads of keys that were never set; they are
   // not written to the file.
@@ -53,6 +60,8 @@ class UserDefaults {
   std::optional<std::chrono::system_clock::time_point> dateForKey(const std::string& key) const;
   std::optional<DefaultsValue> objectForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;  // set or registered
+  // The registered default alone, whatever the file holds.
+  std::optional<DefaultsValue> registeredDefault(const std::string& key) const;
 
   // Durable writes.
   void setInteger(const std::string& key, int64_t v);
@@ -81,6 +90,10 @@ class UserDefaults {
 
   void open();
   bool tryOpen(std::string& why, bool& setAside);
+  bool tryReadOnly(std::string& why);
+  bool checkSchema(std::string& why);
+  bool loadValues(std::string& why);
+  void reportSaveFailure(const std::string& why);
   void closeDb();
   void setAside(const std::string& why);
   void writeLocked(const std::string& key, const std::optional<DefaultsValue>& v);
@@ -95,6 +108,7 @@ class UserDefaults {
   Writes pending_;  // lazy writes and writes whose commit failed, retried on the next commit
   Writes staged_;   // writes of the running transaction
   int transactionDepth_ = 0;
+  std::string saveProblem_;
 };
 
 }  // namespace platform

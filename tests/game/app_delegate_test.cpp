@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
 #include "services/RewardsInboxButton.h"
+#include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
@@ -112,6 +116,47 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
   EXPECT_LT(callPos("analytics", "startSession"), callPos("crashReports", "start"));
   EXPECT_LT(callPos("crashReports", "start"), callPos("interstitialAds", "cacheInterstitial"));
   EXPECT_LT(callPos("interstitialAds", "cacheInterstitial"), callPos("rewards", "update"));
+}
+
+TEST_F(AppDelegateTest, AStoreThatCannotBeOpenedForWritingAtStartIsToldOnce) {
+  // (Reading what such a file holds is the store's own test.) Here its
+  // folder is out of reach altogether.
+  platform::UserDefaults::resetStandard(dataDir + "/gone/userdefaults.sqlite");
+  launch();
+  auto alert = platform::AlertCenter::shared().visibleAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->message().rfind("Progress cannot be saved: ", 0), 0u) << alert->message();
+  EXPECT_NE(alert->message().find(platform::dataDirectory()), std::string::npos) << alert->message();
+  // Play goes on from the values held; further failed saves raise no second alert.
+  AppSettings::setMyQC(300);
+  AppSettings::addMyQC(200);
+  platform::MainQueue::drain();
+  EXPECT_EQ(AppSettings::getMyQC(), 500);
+  EXPECT_EQ(platform::AlertCenter::shared().alertCount(), 1u);
+}
+
+TEST_F(AppDelegateTest, AWriteThatFailsDuringPlayIsToldOnce) {
+  launch();
+  ASSERT_EQ(platform::AlertCenter::shared().alertCount(), 0u);
+  AppSettings::setMyQC(100);
+  {
+    // Something outside the game makes every write of the store fail.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir + "/userdefaults.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);  // the rating prompt may be writing its counters
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TABLE defaults; CREATE TABLE defaults(key TEXT PRIMARY KEY NOT NULL, "
+                           "type INTEGER NOT NULL CHECK(type < 0), value)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  AppSettings::addMyQC(50);
+  AppSettings::addPowerups(1);
+  platform::MainQueue::drain();
+  EXPECT_EQ(AppSettings::getMyQC(), 150);
+  ASSERT_EQ(platform::AlertCenter::shared().alertCount(), 1u);
+  EXPECT_EQ(platform::AlertCenter::shared().visibleAlert()->message().rfind("Progress cannot be saved: ", 0), 0u);
 }
 
 TEST_F(AppDelegateTest, BonusCatchUp) {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,7 +108,7 @@ TEST_F(AppSettingsTest, NeverStoredKeysAnswerTheirReadStylesEmptyValue) {
   EXPECT_EQ(AppSettings::backgroundVolume(), 0.0f);
   EXPECT_EQ(AppSettings::getStage(), 0);
   EXPECT_EQ(AppSettings::getMyQC(), 0);
-  EXPECT_EQ(AppSettings::getNeedGoldForPowerupItem25(), 0);
+  EXPECT_EQ(AppSettings::getNeedGoldForPowerupItem25(), AppSettings::kUnknownPrice);  // unknown, never free
   EXPECT_FALSE(AppSettings::getLockForStage(2));  // absent = open
   EXPECT_EQ(AppSettings::getLevelForStage(1), 0);
   EXPECT_FALSE(AppSettings::getCharLock(0));
@@ -172,6 +174,80 @@ TEST_F(AppSettingsTest, StoredIndicesOutsideTheirTablesAreClampedOnRead) {
     EXPECT_EQ(c.read(), c.expected);
     EXPECT_FALSE(logged(c.key));
   }
+}
+
+TEST_F(AppSettingsTest, StoredValuesOfTheWrongTypeOrOutOfRangeAreLoggedAndReplacedByTheDefault) {
+  using std::chrono::system_clock;
+  struct Case {
+    const char* key;
+    DefaultsValue stored;
+    std::optional<DefaultsValue> registered;  // the defaults file's value, if any
+    std::function<bool()> readsDefault;
+  };
+  const Case cases[] = {
+      {"myqc", std::string("lots"), std::nullopt, [] { return AppSettings::getMyQC() == 0; }},
+      {"myqc", int64_t{-40}, std::nullopt, [] { return AppSettings::getMyQC() == 0; }},
+      {"myqc", int64_t{-40}, DefaultsValue(int64_t{250}), [] { return AppSettings::getMyQC() == 250; }},
+      // A broken default is no better than the stored value: the built-in one answers.
+      {"myqc", std::string("x"), DefaultsValue(int64_t{-1}), [] { return AppSettings::getMyQC() == 0; }},
+      {"powerups", int64_t{-3}, std::nullopt, [] { return AppSettings::getPowerups() == 0; }},
+      {"powerups", system_clock::now(), std::nullopt, [] { return AppSettings::getPowerups() == 0; }},
+      {"levelInStage2", std::numeric_limits<double>::infinity(), DefaultsValue(int64_t{1}), [] { return AppSettings::getLevelForStage(2) == 1; }},
+      {"music", 7.5, DefaultsValue(0.6), [] { return AppSettings::backgroundVolume() == 0.6f; }},
+      {"effect", -std::numeric_limits<double>::infinity(), std::nullopt,
+       [] { return AppSettings::effectVolume() == 0.0f; }},
+      {"isentergame", std::string("yes please"), std::nullopt, [] { return !AppSettings::isEnterGame(); }},
+      {"lockforstage3", std::string("open"), DefaultsValue(true), [] { return AppSettings::getLockForStage(3); }},
+      {"currentTime", int64_t{12}, std::nullopt, [] { return !AppSettings::getOldDate(); }},
+      {"currentTime", system_clock::time_point(system_clock::duration(INT64_MIN)), std::nullopt,
+       [] { return !AppSettings::getOldDate(); }},
+      {"currentTime", system_clock::time_point(system_clock::duration(INT64_MAX)), std::nullopt,
+       [] { return !AppSettings::getOldDate(); }},
+      {"buypowerupitem5", int64_t{-250}, std::nullopt,
+       [] { return AppSettings::getNeedGoldForPowerupItem5() == AppSettings::kUnknownPrice; }},
+      {"buypowerupitem5", std::string("cheap"), DefaultsValue(int64_t{1250}),
+       [] { return AppSettings::getNeedGoldForPowerupItem5() == 1250; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " holding variant " + std::to_string(c.stored.index()));
+    reopen();
+    if (c.registered) store().registerDefaults({{c.key, *c.registered}});
+    store().setObject(c.key, c.stored);
+    platform::clearLog();
+    EXPECT_TRUE(c.readsDefault());
+    EXPECT_TRUE(logged(std::string("\"") + c.key + "\"")) << "the key is named in the log";
+    EXPECT_TRUE(store().objectForKey(c.key) == c.stored) << "a read must not rewrite the store";
+  }
+  // Sound values read as before, with no word in the log.
+  reopen();
+  store().setDouble("music", 0.25);
+  store().setString("myqc", "120");
+  store().setDate("currentTime", std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)));
+  platform::clearLog();
+  EXPECT_EQ(AppSettings::backgroundVolume(), 0.25f);
+  EXPECT_EQ(AppSettings::getMyQC(), 120);
+  EXPECT_TRUE(AppSettings::getOldDate());
+  EXPECT_TRUE(platform::logLines().empty());
+}
+
+TEST_F(AppSettingsTest, ARocketPackWithNoPriceInTheStoreCannotBeBought) {
+  // No defaults file registered: the packs have no price at all.
+  AppSettings::setMyQC(0);
+  AppSettings::setPowerups(0);
+  platform::clearLog();
+  for (auto price : {AppSettings::getNeedGoldForPowerupItem1, AppSettings::getNeedGoldForPowerupItem5,
+                     AppSettings::getNeedGoldForPowerupItem10, AppSettings::getNeedGoldForPowerupItem25}) {
+    EXPECT_EQ(price(), AppSettings::kUnknownPrice);
+    EXPECT_FALSE(AppSettings::buyWithCoins(price(), [] { AppSettings::addPowerups(25); }));
+  }
+  EXPECT_TRUE(logged("buypowerupitem1"));
+  EXPECT_EQ(AppSettings::getPowerups(), 0);
+  EXPECT_EQ(AppSettings::getMyQC(), 0);
+  // A price of 0 that the store does hold is a real price.
+  store().registerDefaults({{"buypowerupitem1", int64_t{0}}});
+  EXPECT_EQ(AppSettings::getNeedGoldForPowerupItem1(), 0);
+  EXPECT_TRUE(AppSettings::buyWithCoins(AppSettings::getNeedGoldForPowerupItem1(), [] { AppSettings::addPowerups(1); }));
+  EXPECT_EQ(AppSettings::getPowerups(), 1);
 }
 
 TEST_F(AppSettingsTest, WalletAndRocketArithmetic) {

@@ -153,6 +153,20 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
       {"overflowing speed",
        with([](WorldSpec& s) { s.extra = [](int i) { return i == 7 ? "<chaser speed=\"4294967296\"/>" : ""; }; }),
        "does not fit an integer: \"4294967296\"", {7}, {6, 8}},
+      {"more hill points than play holds", with([](WorldSpec& s) { s.hills = DataManager::kMaxPathPoints + 1; }),
+       "more than 2048 hill points", {1, 20}, {}},
+      {"speed of inf",
+       with([](WorldSpec& s) { s.extra = [](int i) { return i == 9 ? "<chaser speed=\"inf\"/>" : ""; }; }),
+       "\"chaser\" \"speed\" is not a finite number", {9}, {8, 10}},
+      {"spikes of -NaN",
+       with([](WorldSpec& s) { s.extra = [](int i) { return i == 2 ? "<spikes count=\" -NaN\"/>" : ""; }; }),
+       "not a finite number", {2}, {1, 3}},
+      {"negative time",
+       with([](WorldSpec& s) { s.extra = [](int i) { return i == 5 ? "<ranking time=\"-1\" coins=\"3\"/>" : ""; }; }),
+       "\"ranking\" \"time\" is negative", {5}, {4, 6}},
+      {"file over the size limit",
+       with([](WorldSpec& s) { s.prologue = "<!--" + std::string(DataManager::kMaxWorldFileBytes, ' ') + "-->"; }),
+       "bytes a world file may have", {1, 20}, {}},
       {"entity declaration",
        with([](WorldSpec& s) {
          s.prologue = "<!DOCTYPE world [<!ENTITY e \"9999\">]>\n";
@@ -171,6 +185,13 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
     for (int l : c.goodLevels) EXPECT_TRUE(r.isLevelValid(l)) << "level " << l;
     for (int i = 0; i < r.countOfObjectiveArray(); ++i) EXPECT_NE(r.GetObjectAtIndexOfObjectiveArray(i)->numOfSpikes(), 9999);
   }
+}
+
+TEST_F(DataManagerTest, APathAtTheHillPointLimitIsPlayable) {
+  WorldSpec spec;
+  spec.hills = DataManager::kMaxPathPoints;
+  EXPECT_TRUE(reader.loadWorldText(makeWorld(spec), "world9.xml"));
+  EXPECT_EQ(reader.GetObjectAtIndexOfPathsArray(19)->getPathPointCount(), DataManager::kMaxPathPoints);
 }
 
 TEST_F(DataManagerTest, ASettingBeforeTheFirstLevelRefusesTheFileAStrayHillIsSkipped) {

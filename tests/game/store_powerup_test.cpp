@@ -1,6 +1,7 @@
 // The power-ups tab: rocket packs of 1, 5, 10 and 25 for coins, the refusal
 // when the wallet is short, the 25-pack achievement and the price labels.
 #include "menus/StoreSubPowerupLayer.h"
+#include "fresh_state.h"
 #include "platform/UserDefaults.h"
 #include "store_fixture.h"
 
@@ -91,6 +92,28 @@ TEST_F(StorePowerupTest, PriceLabelsFollowTheStoredPricesOnTheNextFrame) {
   tick();
   EXPECT_EQ(tab->coinLabel[1]->getString(), "999");
   EXPECT_EQ(tab->getNeedGoldCount(101), 999);
+}
+
+TEST_F(StorePowerupTest, APackWhosePriceTheStoreDoesNotHoldIsShownUnpricedAndNotSold) {
+  // A damaged defaults file: the pack of 5 has a price of the wrong type.
+  platform::UserDefaults::standardUserDefaults().registerDefaults({{"buypowerupitem5", std::string("damaged")}});
+  AppSettings::setMyQC(10000);
+  AppSettings::setPowerups(0);
+  StoreSubPowerupLayer* tab = openPowerups();
+  ASSERT_NE(tab, nullptr);
+  tick();
+  EXPECT_EQ(tab->coinLabel[1]->getString(), "--");
+  platform::clearLog();
+  press(button(*tab, 1));
+  settle();
+  EXPECT_EQ(AppSettings::getPowerups(), 0);
+  EXPECT_EQ(AppSettings::getMyQC(), 10000);
+  EXPECT_TRUE(logged("purchase refused"));
+  // The other packs sell as before.
+  press(button(*tab, 0));
+  settle();
+  EXPECT_EQ(AppSettings::getPowerups(), 1);
+  EXPECT_EQ(AppSettings::getMyQC(), 10000 - 300);
 }
 
 }  // namespace

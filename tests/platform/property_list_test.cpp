@@ -161,4 +161,109 @@ TEST_F(PropertyListTest, ReadsResourceFromTheBundleAndConvertsToDefaults) {
   EXPECT_TRUE(logMentions("nothere.plist"));
 }
 
+// A binary list from its objects (each one's encoded bytes), with one-byte
+// offsets and references unless told otherwise.
+std::string binaryList(const std::vector<std::string>& objects, uint64_t top = 0, int refSize = 1,
+                       uint64_t countOverride = 0, uint64_t tableOverride = 0) {
+  std::string out = "bplist00";
+  std::vector<uint64_t> offsets;
+  for (const auto& o : objects) {
+    offsets.push_back(out.size());
+    out += o;
+  }
+  const uint64_t tableAt = out.size();
+  const int offsetSize = out.size() > 255 ? 2 : 1;
+  for (uint64_t at : offsets)
+    for (int b = offsetSize - 1; b >= 0; --b) out += static_cast<char>((at >> (8 * b)) & 0xFF);
+  std::string trailer(6, '\0');
+  trailer += static_cast<char>(offsetSize);
+  trailer += static_cast<char>(refSize);
+  auto be8 = [&](uint64_t v) {
+    for (int b = 7; b >= 0; --b) trailer += static_cast<char>((v >> (8 * b)) & 0xFF);
+  };
+  be8(countOverride ? countOverride : objects.size());
+  be8(top);
+  be8(tableOverride ? tableOverride : tableAt);
+  return out + trailer;
+}
+
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += static_cast<char>(c);
+  return s;
+}
+
+TEST_F(PropertyListTest, HandMadeBinaryListsReadAndDamagedOnesAreRefusedByName) {
+  // dict {"k": 7, "t": "é😀" in UTF-16}
+  const std::string good = binaryList({bytes({0xD2, 1, 2, 3, 4}), bytes({0x51, 'k'}), bytes({0x51, 't'}),
+                                       bytes({0x10, 7}), bytes({0x63, 0x00, 0xE9, 0xD8, 0x3D, 0xDE, 0x00})});
+  auto v = PropertyList::readMemory(bytesOf(good), "good.plist");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(*v->find("k")->as<int64_t>(), 7);
+  EXPECT_EQ(*v->find("t")->as<std::string>(), "\xC3\xA9\xF0\x9F\x98\x80");
+
+  // Forty arrays, each holding the next one twice: 2^40 nodes if followed naively.
+  std::vector<std::string> doubling;
+  for (int i = 0; i < 40; ++i) doubling.push_back(bytes({0xA2, i + 1, i + 1}));
+  doubling.push_back(bytes({0x10, 1}));
+  // Three hundred arrays nested one in the next.
+  std::vector<std::string> deep;
+  for (int i = 0; i < 300; ++i) deep.push_back(bytes({0xA1, (i + 1) >> 8, (i + 1) & 0xFF}));
+  deep.push_back(bytes({0x09}));
+
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"self.plist", binaryList({bytes({0xA1, 0})})},
+      {"loop.plist", binaryList({bytes({0xA1, 1}), bytes({0xA1, 0})})},
+      {"badref.plist", binaryList({bytes({0xD1, 5, 6})})},
+      {"longstring.plist", binaryList({bytes({0x5F, 0x10, 0xFF, 'a'})})},
+      {"longarray.plist", binaryList({bytes({0xAF, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})})},
+      {"numberkey.plist", binaryList({bytes({0xD1, 1, 1}), bytes({0x10, 1})})},
+      {"top.plist", binaryList({bytes({0x09})}, 3)},
+      {"count.plist", binaryList({bytes({0x09})}, 0, 1, uint64_t{1} << 62)},
+      {"table.plist", binaryList({bytes({0x09})}, 0, 1, 0, 1u << 20)},
+      {"refsize.plist", binaryList({bytes({0x09})}, 0, 9)},
+      {"uid.plist", binaryList({bytes({0x80, 1})})},
+      {"nandate.plist", binaryList({bytes({0x33, 0x7F, 0xF8, 0, 0, 0, 0, 0, 0})})},
+      {"doubling.plist", binaryList(doubling)},
+      {"deep.plist", binaryList(deep, 0, 2)},
+      {"version.plist", "bplist15" + std::string(40, '\0')},
+      {"short.plist", "bplist00\x01\x02\x03"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::clearLog();
+    EXPECT_FALSE(PropertyList::readMemory(bytesOf(c.content), c.name));
+    EXPECT_TRUE(logMentions(c.name));
+  }
+}
+
+TEST_F(PropertyListTest, NoSingleDamagedByteOfABinaryListTakesTheProcessDown) {
+  // The library's own binary form of a settings file, damaged one byte at a
+  // time: each must read or be refused, never abort (libplist asserts on some).
+  plist_t root = nullptr;
+  const std::string xml = kOptionXml;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+  ASSERT_TRUE(root);
+  char* bin = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(root, &bin, &len);
+  plist_free(root);
+  ASSERT_TRUE(bin);
+  const std::vector<uint8_t> original(bin, bin + len);
+  plist_to_bin_free(bin);
+  int refused = 0;
+  for (size_t i = 0; i < original.size(); ++i) {
+    for (int delta : {0x01, 0x80, 0xFF}) {
+      auto damaged = original;
+      damaged[i] = static_cast<uint8_t>(damaged[i] ^ delta);
+      if (!PropertyList::readMemory(damaged, "damaged.plist")) ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace

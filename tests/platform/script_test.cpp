@@ -46,6 +46,16 @@ TEST_F(ScriptTest, ParsesEveryCommandAndSplitsTaps) {
   EXPECT_EQ(c[4].line, 7);
 }
 
+TEST_F(ScriptTest, LinesOfAnyWhiteSpaceAreBlank) {
+  for (const char* blank : {"\v", "\f", " \v\f\t ", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(blank)));
+    auto s = Script::parse(std::string(blank) + "\nwait\v2\f\n", "blank.txt");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->commands().size(), 1u);
+    EXPECT_EQ(s->commands()[0].frames, 2);
+  }
+}
+
 TEST_F(ScriptTest, AnyMalformedLineRefusesTheWholeScript) {
   struct Case {
     const char* text;

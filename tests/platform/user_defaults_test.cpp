@@ -212,6 +212,72 @@ TEST_F(UserDefaultsTest, SqliteFileOfAnotherShapeIsSetAside) {
   EXPECT_GE(aside, 1);
 }
 
+TEST_F(UserDefaultsTest, ATableWithoutItsPrimaryKeyIsSetAside) {
+  // Every column right but the key: each write would add a row.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE defaults(key TEXT, type INTEGER, value); INSERT INTO defaults VALUES('myqc', 0, 5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    UserDefaults store(dbPath());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_FALSE(store.hasKey("myqc"));
+    store.setInteger("myqc", 1);
+    store.setInteger("myqc", 2);
+  }
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* rows = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM defaults WHERE key = 'myqc'", -1, &rows, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(rows, 0), 1);
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  EXPECT_GE(aside, 1);
+}
+
+TEST_F(UserDefaultsTest, AReadOnlyFolderShowsWhatTheFileHoldsAndKeepsChangesInMemory) {
+  {
+    UserDefaults earlier(dbPath());
+    earlier.setInteger("myqc", 1234);
+  }
+  // Root writes anywhere: the check runs as nobody in a child process then.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                               std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(dbPath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  auto check = [&]() -> bool {
+    UserDefaults store(dbPath());
+    bool ok = store.integerForKey("myqc") == 1234 && !store.isPersistent() && !store.saveProblem().empty();
+    store.setInteger("myqc", 1500);
+    ok = ok && store.integerForKey("myqc") == 1500 && std::filesystem::exists(dbPath());
+    return ok;
+  };
+  bool ok = false;
+  if (::geteuid() == 0) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  } else {
+    ok = check();
+  }
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(ok) << "the stored wallet is read from a read-only folder, and changes stay in memory";
+  UserDefaults after(dbPath());
+  EXPECT_EQ(after.integerForKey("myqc"), 1234) << "the file was neither set aside nor changed";
+}
+
 TEST_F(UserDefaultsTest, TwoThreadsWritingDifferentKeysLoseNothing) {
   constexpr int kWrites = 1000;
   {

@@ -17,6 +17,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class PlistValue;
+}
+
 class AppSettings {
  public:
   AppSettings() = delete;
@@ -29,12 +33,18 @@ class AppSettings {
   static constexpr int kSuitItemCount = 7;
   static constexpr int kMaxUpgradeLevel = 6;
   static constexpr const char* kDefaultsFile = "option.plist";
+  // What a rocket-pack price reads when the store holds none (or a bad one):
+  // such a pack cannot be bought.
+  static constexpr int kUnknownPrice = -1;
   static constexpr const char* kDefaultQvName = "My Quimble";
 
   // Registers the values of the defaults file "option.plist" as the store's
   // defaults. A missing or unreadable file is logged and the game goes on
   // with whatever it yielded.
   static void defineUserDefaults();
+  // Empty when `defaults` can serve as the defaults file (a dictionary that
+  // prices every rocket pack), else what is wrong with it.
+  static std::string checkDefaults(const platform::PlistValue& defaults);
 
   // --- volumes, world, wallet, character, rockets ---
   static void setBackgroundVolume(float volume);  // "music"
@@ -54,7 +64,8 @@ class AppSettings {
   static void addPowerups(int rockets);
   static void subOnePowerup();
 
-  // --- rocket-pack prices (only the defaults file supplies them) ---
+  // --- rocket-pack prices (only the defaults file supplies them; kUnknownPrice
+  // when it does not, which refuses the purchase) ---
   static int getNeedGoldForPowerupItem1();
   static int getNeedGoldForPowerupItem5();
   static int getNeedGoldForPowerupItem10();

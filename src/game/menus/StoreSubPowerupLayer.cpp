@@ -115,7 +115,8 @@ void StoreSubPowerupLayer::update(float) {
 void StoreSubPowerupLayer::refreshPrices() {
   for (int i = 0; i < kPackCount; ++i) {
     engine::LabelTTF* label = coinLabel[static_cast<size_t>(i)];
-    const std::string text = std::to_string(kPacks[i].price());
+    const int price = kPacks[i].price();
+    const std::string text = price == AppSettings::kUnknownPrice ? "--" : std::to_string(price);
     if (label && label->getString() != text) label->setString(text);
   }
 }
@@ -145,6 +146,11 @@ void StoreSubPowerupLayer::collectPowerups(int tag) {
   const int price = getNeedGoldCount(tag);
   const int wallet = AppSettings::getMyQC();
   const int rockets = getCollectPowerup(tag);
+  if (price == AppSettings::kUnknownPrice) {
+    platform::logError("store: the pack of " + std::to_string(rockets) +
+                       " rockets has no price in the settings defaults; purchase refused");
+    return;
+  }
   auto& analytics = services::Analytics::shared();
   AppDelegate* app = AppDelegate::sharedAppDelegate();
   if (price > wallet) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -117,11 +118,34 @@ void DataManager::fileError(std::string reason) {
   if (fileProblem_.empty()) fileProblem_ = std::move(reason);
 }
 
+// Whether the text, after blanks and a sign, spells infinity or not-a-number.
+static bool spellsNonFinite(const char* text) {
+  if (!text) return false;
+  bool negative;
+  const char* p = skipToDigits(text, negative);
+  auto starts = [p](const char* word) {
+    for (size_t i = 0; word[i]; ++i)
+      if (std::tolower(static_cast<unsigned char>(p[i])) != word[i]) return false;
+    return true;
+  };
+  return starts("inf") || starts("nan");
+}
+
+// Every level setting is a count, a speed or a target: none may be negative.
 int DataManager::readInt(const char** atts, const char* key, const char* element) {
   const char* text = attribute(atts, key);
+  const std::string what = std::string("\"") + element + "\" \"" + key + "\"";
+  if (spellsNonFinite(text)) {
+    levelError(what + " is not a finite number: \"" + text + "\"");
+    return 0;
+  }
   auto v = parseInteger(text);
   if (!v) {
-    levelError(std::string("\"") + element + "\" \"" + key + "\" does not fit an integer: \"" + text + "\"");
+    levelError(what + " does not fit an integer: \"" + text + "\"");
+    return 0;
+  }
+  if (*v < 0) {
+    levelError(what + " is negative: \"" + text + "\"");
     return 0;
   }
   return *v;
@@ -182,11 +206,22 @@ void DataManager::didStartElement(const char* name, const char** atts) {
       platform::logWarning("DataManager: " + fileName_ + ": a \"Hill\" before the first \"Hills\" is skipped");
       return;
     }
+    if (currentPath->getPathPointCount() >= kMaxPathPoints) {
+      if (currentPath->getPathPointCount() == kMaxPathPoints && pathErrors_.back().empty())
+        pathError("more than " + std::to_string(kMaxPathPoints) + " hill points (play holds at most " +
+                  std::to_string(kMaxPathPoints) + ")");
+      return;
+    }
     const float y = readFloat(atts, "y", "Hill");
     currentPath->addPoint(PathPoint(_currentHillX, y));
     ++j;
     _currentHillX += kHillSpacing;
   }
+}
+
+static std::string tooLarge(uintmax_t size) {
+  return "is " + std::to_string(size) + " bytes, over the " + std::to_string(DataManager::kMaxWorldFileBytes) +
+         " bytes a world file may have";
 }
 
 bool DataManager::loadWorldData(int world) {
@@ -201,6 +236,13 @@ bool DataManager::loadWorldData(int world) {
     platform::logError("DataManager: " + name + ".xml: the world file is missing or unreadable");
     return false;
   }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxWorldFileBytes) {
+    fileName_ = name + ".xml";
+    fileError(tooLarge(size));
+    return false;
+  }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return loadWorldText(text, name + ".xml");
 }
@@ -210,6 +252,10 @@ bool DataManager::loadWorldText(const std::string& text, const std::string& file
   fileProblem_.clear();
   current_.reset();
   currentPath.reset();
+  if (text.size() > kMaxWorldFileBytes) {
+    fileError(tooLarge(text.size()));
+    return false;
+  }
   const size_t firstObjective = _objectiveArray.size();
   const size_t firstPath = _pathsArray.size();
 

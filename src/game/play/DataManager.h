@@ -19,6 +19,11 @@ class DataManager {
   static constexpr int kMinPathPoints = 6;  // the level end is the sixth point from the end
   static constexpr float kFirstHillX = -500;
   static constexpr float kHillSpacing = 300;
+  // The shipped levels have at most 128 hill points; play builds its ground
+  // from every point, so a level beyond this is refused rather than played.
+  static constexpr int kMaxPathPoints = 2048;
+  // The shipped world files are under 50 KB; a larger file is refused unread.
+  static constexpr size_t kMaxWorldFileBytes = 4u << 20;
 
   // Made on first use (under a lock) and kept until releaseDataManager.
   static DataManager& sharedManager();

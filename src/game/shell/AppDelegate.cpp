@@ -1,4 +1,5 @@
 #include "shell/AppDelegate.h"
+#include "shell/SaveWatch.h"
 
 #include <algorithm>
 
@@ -122,7 +123,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   app.setFrameDriver(bridge_.get());
   app.setTouchSink(bridge_.get());
   app.setKeySink(bridge_.get());
-  app.setScreenshotHandler([this](const std::string& path) { bridge_->screenshot(path); });
+  app.setScreenshotHandler([this, &app](const std::string& path) {
+    if (!bridge_->screenshot(path)) app.outputFailed("the screenshot " + path + " could not be written");
+  });
   engine::AlertOverlay::install();  // alerts are drawn over every scene
   trace("windowVisible");
 
@@ -151,6 +154,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   engine::NodePtr first = options_.firstScene ? options_.firstScene() : makeFirstScene();  // 22
   director.runWithScene(first);
   trace("firstScene");
+  SaveWatch::start();  // over the first scene, so the alert has one to stand on
 
   currentLeaderBoard = "qv2leaderboard";  // 23
 
@@ -232,6 +236,7 @@ void AppDelegate::applicationWillTerminate() {
   app.setTouchSink(nullptr);
   app.setKeySink(nullptr);
   app.setScreenshotHandler(nullptr);
+  SaveWatch::stop();
   viewController.reset();
   engine::Director::sharedDirector().end();
   bridge_.reset();

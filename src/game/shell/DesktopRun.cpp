@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/BuildConfig.h"
 #include "platform/CommandLine.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Device.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
@@ -42,9 +43,10 @@ class ReportingDelegate : public AppDelegate {
       : AppDelegate(std::move(options)), reportPath_(std::move(reportPath)) {}
   void applicationWillTerminate() override {
     if (!reportPath_.empty()) {
-      std::ofstream out(reportPath_);
-      out << sceneReport() << "\n";
-      if (!out) platform::logError("cannot write the report " + reportPath_);
+      const std::string text = sceneReport() + "\n";
+      std::string why;
+      if (!platform::writeFileChecked(reportPath_, text.data(), text.size(), why))
+        platform::Application::shared().outputFailed("the report " + reportPath_ + " could not be written: " + why);
     }
     AppDelegate::applicationWillTerminate();
   }
@@ -67,6 +69,22 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
   platform::logInfo("resource search path: " + searched + " (using " + platform::resourceDirectory() + ")");
 
   if (o.checkResources) return checkResources();
+
+  const std::string data = platform::dataDirectory();
+  std::string why;
+  switch (platform::DataFolderLock::acquire(data, why)) {
+    case platform::DataFolderLock::Result::Held: break;
+    case platform::DataFolderLock::Result::Busy:
+      std::fprintf(stderr,
+                   "quimble: the game is already running with the data folder %s; close it first or give "
+                   "another --data-dir\n",
+                   data.c_str());
+      return 1;
+    case platform::DataFolderLock::Result::Unavailable:
+      platform::logWarning("the data folder " + data + " cannot be locked (" + why +
+                           "); a second copy of the game on it would not be stopped");
+      break;
+  }
 
   std::shared_ptr<const platform::Script> script;
   if (!o.script.empty()) {

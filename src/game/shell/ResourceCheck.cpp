@@ -10,6 +10,7 @@
 #include "engine/FontRegistry.h"
 #include "engine/Image.h"
 #include "engine/LabelBMFont.h"
+#include "kit/AppSettings.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/MoviePlayer.h"
@@ -39,7 +40,9 @@ std::string check(const std::string& kind, const std::string& name) {
   } else if (kind == "bmfont") {
     if (!engine::BMFontConfiguration::load(name)) return "not a readable bitmap font";
   } else if (kind == "plist") {
-    if (!platform::PropertyList::readFile(path)) return "not a readable property list";
+    auto list = platform::PropertyList::readFile(path);
+    if (!list) return "not a readable property list";
+    if (name == AppSettings::kDefaultsFile) return AppSettings::checkDefaults(*list);
   } else if (kind == "strings") {
     auto bytes = bundle.readResource(name);
     if (!bytes || platform::StringTable::parse(*bytes, name).empty()) return "no strings in the table";

@@ -1,0 +1,167 @@
+// The whole program against damaged resources and outputs it cannot write:
+// each is named and refused with a non-zero exit status, never a crash and
+// never a report of success.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;  // -1 when the program did not exit (a signal)
+  std::string output;
+};
+
+class DamagedInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("quimble-damaged-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProgramRun quimble(const std::string& args) {
+    const std::string log = (dir / "log.txt").string();
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
+                            std::string(QUIMBLE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
+                            " >" + log + " 2>&1";
+    ProgramRun r;
+    const int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.output = ss.str();
+    return r;
+  }
+
+  // A resource folder of links to the built resources, with `name` replaced
+  // by `content` (or left out when `content` is empty).
+  fs::path resourcesWith(const std::string& name, const std::string& content) {
+    const fs::path res = dir / "resources";
+    fs::remove_all(res);
+    fs::create_directories(res);
+    for (const auto& entry : fs::directory_iterator(QUIMBLE_RESOURCES))
+      if (entry.path().filename() != name) fs::create_symlink(entry.path(), res / entry.path().filename());
+    if (!content.empty()) std::ofstream(res / name, std::ios::binary) << content;
+    return res;
+  }
+
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  fs::path dir;
+};
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(DamagedInputTest, CheckResourcesNamesAndRefusesEveryDamagedFile) {
+  const std::string world = slurp(fs::path(QUIMBLE_RESOURCES) / "world1.xml");
+  const std::string option = slurp(fs::path(QUIMBLE_RESOURCES) / "option.plist");
+  ASSERT_FALSE(world.empty());
+  ASSERT_NE(world.find("<Hill y="), std::string::npos);
+  std::string manyHills;
+  for (int i = 0; i < 2100; ++i) manyHills += "<Hill y=\"100\"/>";
+  // A binary list whose only object is an array holding itself.
+  const std::string selfHolding = std::string("bplist00\xA1\x00", 10) + std::string("\x08", 1) +
+                                  std::string(6, '\0') + std::string("\x01\x01", 2) + std::string(7, '\0') + "\x01" +
+                                  std::string(8, '\0') + std::string(7, '\0') + "\x0A";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string content;  // empty: the file is missing
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"settings defaults missing", "option.plist", "", "option.plist"},
+      {"settings defaults a self-holding binary list", "option.plist", selfHolding, "contains itself"},
+      {"settings defaults without a rocket price", "option.plist",
+       replaceFirst(option, "<key>buypowerupitem10</key>", "<key>somethingelse</key>"), "buypowerupitem10"},
+      {"sprite frames a self-holding binary list", "option_frames.plist", selfHolding, "option_frames.plist"},
+      {"more hill points than play holds", "world1.xml", replaceFirst(world, "<Hill y=", manyHills + "<Hill y="),
+       "2048"},
+      {"a world file over the size limit", "world1.xml",
+       replaceFirst(world, "<world ", "<!--" + std::string(5u << 20, 'x') + "--><world "), "bytes"},
+      {"a chaser speed of inf", "world1.xml", replaceFirst(world, "speed=\"140\"", "speed=\"inf\""), "finite"},
+      {"a negative ranking time", "world1.xml", replaceFirst(world, "time=\"90\"", "time=\"-90\""), "negative"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path res = resourcesWith(c.file, c.content);
+    const ProgramRun r = quimble("--resources " + res.string() + " --check-resources");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.logged), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("all "), std::string::npos) << r.output;
+  }
+  // The same folder with nothing damaged passes.
+  const ProgramRun good = quimble("--resources " + resourcesWith("none", "").string() + " --check-resources");
+  EXPECT_EQ(good.status, 0) << good.output;
+}
+
+TEST_F(DamagedInputTest, ADamagedSettingsFileAtStartIsLoggedAndTheGamePlaysOn) {
+  const fs::path res = resourcesWith("option.plist", std::string("bplist00\xD1\x05\x06", 11));
+  const ProgramRun r = quimble("--resources " + res.string() + " --offscreen --frames 30");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("option.plist"), std::string::npos) << r.output;
+}
+
+TEST_F(DamagedInputTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+  std::ofstream(dir / "shot.txt") << "wait 3\nscreenshot /dev/full\nquit\n";
+  struct Case {
+    const char* what;
+    std::string args;
+  };
+  const Case cases[] = {
+      {"--screenshot", "--frames 5 --screenshot /dev/full"},
+      {"--report", "--frames 5 --report /dev/full"},
+      {"the script's screenshot", "--script " + (dir / "shot.txt").string()},
+      {"a folder that does not exist", "--frames 5 --screenshot " + (dir / "no" / "such" / "a.png").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun r = quimble("--offscreen " + c.args);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("could not be written"), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(DamagedInputTest, ASecondGameOnTheSameDataFolderIsTurnedAway) {
+  // The running copy's lock, held here the way the game holds it.
+  const int held = ::open((dir / "data").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const ProgramRun second = quimble("--offscreen --frames 5");
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("already running with the data folder " + (dir / "data").string()),
+            std::string::npos)
+      << second.output;
+  EXPECT_FALSE(fs::exists(dir / "data" / "userdefaults.sqlite")) << "the second copy touched nothing";
+  ::close(held);
+  const ProgramRun alone = quimble("--offscreen --frames 5");
+  EXPECT_EQ(alone.status, 0) << alone.output;
+}
+
+}  // namespace
