@@ -173,14 +173,17 @@ std::string programBeside(const char* name) {
   return (std::filesystem::path(QUIMBLE_BINARY_DIR) / name).string();
 }
 
-// Median wall time of `runs` starts of a program that draws one frame and quits.
-double medianStartSeconds(const std::vector<std::string>& argv, int runs, bool& ok) {
+// Median time from spawn to the first frame over `runs` starts of a program
+// that draws one frame and quits; the program logs kFirstFrame once it has.
+constexpr const char* kFirstFrame = "first frame drawn";
+using Env = std::vector<std::pair<std::string, std::string>>;
+double medianStartSeconds(const std::vector<std::string>& argv, const Env& env, int runs, bool& ok) {
   std::vector<double> times;
   ok = true;
   for (int i = 0; i < runs; ++i) {
-    ProcessRun r = runProcess(argv);
-    ok = ok && r.ok;
-    times.push_back(r.seconds);
+    ProcessRun r = runProcess(argv, env, kFirstFrame);
+    ok = ok && r.ok && r.markSeconds >= 0;
+    times.push_back(r.markSeconds);
   }
   return stats(times).median;
 }
@@ -245,14 +248,25 @@ int main() {
   }
   std::printf("  %-32s %9.1f MB\n", "bare program (reference)", bareRun.peakMegabytes);
 
-  bool startOk = false, bareOk = false;
+  // Cold: no shader cache, as the tests run, so every state the first frame
+  // draws is compiled. Warm: Mesa's shader cache (a private one, filled by
+  // one untimed start), as a player's second start finds it.
   const auto startDir = data / "start";
+  const auto shaderCache = data / "shader-cache";
   std::filesystem::create_directories(startDir);
-  const double start = medianStartSeconds(
-      {program, "--offscreen", "--device", "ipad", "--data-dir", startDir.string(), "--frames", "1"}, kStarts, startOk);
-  const double bareStart = medianStartSeconds({bare, "--frames", "1"}, kStarts, bareOk);
-  std::printf("start-up to the first frame (median of %d, to exit)\n", kStarts);
-  std::printf("  %-32s %9.1f ms%s\n", "program, title", start * 1e3, startOk ? "" : " (FAILED)");
+  std::filesystem::create_directories(shaderCache);
+  const std::vector<std::string> startArgs = {program,    "--offscreen", "--device", "ipad",
+                                              "--data-dir", startDir.string(), "--frames", "1"};
+  const Env cold = {{"MESA_SHADER_CACHE_DISABLE", "true"}};
+  const Env warm = {{"MESA_SHADER_CACHE_DISABLE", "false"}, {"MESA_SHADER_CACHE_DIR", shaderCache.string()}};
+  runProcess(startArgs, warm);
+  bool coldOk = false, warmOk = false, bareOk = false;
+  const double startCold = medianStartSeconds(startArgs, cold, kStarts, coldOk);
+  const double startWarm = medianStartSeconds(startArgs, warm, kStarts, warmOk);
+  const double bareStart = medianStartSeconds({bare, "--frames", "1"}, cold, kStarts, bareOk);
+  std::printf("start-up to the first frame, title on the pad (median of %d)\n", kStarts);
+  std::printf("  %-32s %9.1f ms%s\n", "no shader cache", startCold * 1e3, coldOk ? "" : " (FAILED)");
+  std::printf("  %-32s %9.1f ms%s\n", "warm shader cache", startWarm * 1e3, warmOk ? "" : " (FAILED)");
   std::printf("  %-32s %9.1f ms%s\n", "bare program (reference)", bareStart * 1e3, bareOk ? "" : " (FAILED)");
 
   // --- logic and physics, no drawing ---
@@ -293,6 +307,7 @@ int main() {
 
   // --- drawing offscreen ---
   Stats draw, quad, empty;
+  double fillQuads = 0;
   std::string renderer;
   {
     engine::GLView::Options o;
@@ -328,6 +343,14 @@ int main() {
         run.tick();
         drawTimes.push_back(frame([&] { run.director().drawScene(engine::renderDevice()); }));
       }
+      // Each round's three frames ran side by side, under the same load:
+      // the fill is counted within a round, and the rounds' median kept.
+      std::vector<double> fills;
+      for (size_t i = 0; i < drawTimes.size(); ++i) {
+        const double perQuad = (quadTimes[i] - emptyTimes[i]) / kReferenceQuads;
+        if (perQuad > 0) fills.push_back((drawTimes[i] - emptyTimes[i]) / perQuad);
+      }
+      fillQuads = stats(fills).median;
       draw = stats(drawTimes);
       quad = stats(quadTimes);
       empty = stats(emptyTimes);
@@ -347,8 +370,7 @@ int main() {
   std::printf("%-40s %10.2f %8s %s\n", "tick p99 / bare step p99", ratio(tick.p99, step.p99), "", "");
   if (!renderer.empty()) {
     // What the frame adds to a cleared one, in quads of what 4 quads add.
-    const double perQuad = (quad.median - empty.median) / kReferenceQuads;
-    const double quads = ratio(draw.median - empty.median, perQuad);
+    const double quads = fillQuads;
     std::printf("%-40s %10.2f %8s %s\n", "pad frame fill / one blended quad", quads, "<= 1.5", goal(quads <= 1.5));
   }
   std::printf("%-40s %10.2f %8s %s\n", "peak RSS offscreen / bare", ratio(longRun.peakMegabytes, bareRun.peakMegabytes),
@@ -356,8 +378,9 @@ int main() {
   if (window)
     std::printf("%-40s %10.2f %8s %s\n", "peak RSS window / bare", ratio(windowRun.peakMegabytes, bareRun.peakMegabytes),
                 "", windowRun.peakMegabytes <= 120 ? "(<= 120 MB met)" : "(<= 120 MB MISSED)");
-  const double startRatio = ratio(start, bareStart);
-  std::printf("%-40s %10.2f %8s %s\n", "start-up / bare program", startRatio, "<= 3", goal(startRatio <= 3));
+  const double coldRatio = ratio(startCold, bareStart), warmRatio = ratio(startWarm, bareStart);
+  std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, no shader cache", coldRatio, "<= 3", goal(coldRatio <= 3));
+  std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, warm shader cache", warmRatio, "<= 3", goal(warmRatio <= 3));
   std::filesystem::remove_all(data);
   return 0;
 }

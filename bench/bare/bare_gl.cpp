@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
+    if (i == 0) std::fprintf(stderr, "bare_gl: first frame drawn\n");
   }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
