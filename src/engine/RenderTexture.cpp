@@ -1,5 +1,7 @@
 #include "engine/RenderTexture.h"
 
+#include <vector>
+
 #include "engine/ContentScale.h"
 #include "engine/RenderDevice.h"
 #include "platform/Log.h"
@@ -19,21 +21,14 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
   int pw = static_cast<int>(width * s), ph = static_cast<int>(height * s);
   std::shared_ptr<RenderDevice> device = sharedRenderDevice();
   device_ = device;
-  texture_ = Texture2D::createWithData(nullptr, PixelFormat::RGBA8888, pw, ph);
+  // Starts transparent: a texture drawn into without a clear shows only what was drawn.
+  std::vector<uint8_t> zero(device->isHeadless() ? 0 : static_cast<size_t>(pw) * ph * 4, 0);
+  texture_ = Texture2D::createWithData(zero.empty() ? nullptr : zero.data(), PixelFormat::RGBA8888, pw, ph);
   if (texture_) {
     framebuffer_ = device->createFramebuffer(texture_->getName());
     if (framebuffer_ == 0 && !device->isHeadless())
       platform::logError("RenderTexture: no framebuffer for a " + std::to_string(width) + "x" +
                          std::to_string(height) + " texture; drawing into it does nothing");
-  }
-  if (framebuffer_ != 0) {
-    // Starts transparent: a texture drawn into without a clear shows only
-    // what was drawn. Cleared where it lives, rather than uploaded from a
-    // buffer of zeros as large as the texture.
-    device->pushTarget();
-    device->bindFramebuffer(framebuffer_);
-    device->clear(Color4F{0, 0, 0, 0});
-    device->popTarget();
   }
   sprite_ = Sprite::createWithTexture(texture_);
   // Framebuffer rows run bottom up: the sprite turns them the right way.
