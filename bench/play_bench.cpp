@@ -46,7 +46,7 @@ constexpr int kTicks = 3600;
 constexpr int kFrames = 600;
 constexpr uint64_t kSeed = 20261219;
 constexpr int kRunFrames = 1500;
-constexpr int kStarts = 7;
+constexpr int kStarts = 11;
 constexpr int kReferenceQuads = 4;
 
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
@@ -173,19 +173,13 @@ std::string programBeside(const char* name) {
   return (std::filesystem::path(QUIMBLE_BINARY_DIR) / name).string();
 }
 
-// Median time from spawn to the first frame over `runs` starts of a program
-// that draws one frame and quits; the program logs kFirstFrame once it has.
+// Seconds from spawn to the first frame of a program that draws one frame
+// and quits; the program logs kFirstFrame once it has (-1: it never did).
 constexpr const char* kFirstFrame = "first frame drawn";
 using Env = std::vector<std::pair<std::string, std::string>>;
-double medianStartSeconds(const std::vector<std::string>& argv, const Env& env, int runs, bool& ok) {
-  std::vector<double> times;
-  ok = true;
-  for (int i = 0; i < runs; ++i) {
-    ProcessRun r = runProcess(argv, env, kFirstFrame);
-    ok = ok && r.ok && r.markSeconds >= 0;
-    times.push_back(r.markSeconds);
-  }
-  return stats(times).median;
+double startSeconds(const std::vector<std::string>& argv, const Env& env) {
+  ProcessRun r = runProcess(argv, env, kFirstFrame);
+  return r.ok ? r.markSeconds : -1;
 }
 
 // A script for the 1500-frame run: the waking touch, then hold and let go in turn.
@@ -260,10 +254,24 @@ int main() {
   const Env cold = {{"MESA_SHADER_CACHE_DISABLE", "true"}};
   const Env warm = {{"MESA_SHADER_CACHE_DISABLE", "false"}, {"MESA_SHADER_CACHE_DIR", shaderCache.string()}};
   runProcess(startArgs, warm);
-  bool coldOk = false, warmOk = false, bareOk = false;
-  const double startCold = medianStartSeconds(startArgs, cold, kStarts, coldOk);
-  const double startWarm = medianStartSeconds(startArgs, warm, kStarts, warmOk);
-  const double bareStart = medianStartSeconds({bare, "--frames", "1"}, cold, kStarts, bareOk);
+  // Round by round, so that what else the machine does weighs on the
+  // program and its reference alike; each ratio is the rounds' median.
+  std::vector<double> colds, warms, bares, coldRatios, warmRatios;
+  bool startOk = true;
+  for (int i = 0; i < kStarts; ++i) {
+    const double c = startSeconds(startArgs, cold), w = startSeconds(startArgs, warm);
+    const double b = startSeconds({bare, "--frames", "1"}, cold);
+    startOk = startOk && c > 0 && w > 0 && b > 0;
+    colds.push_back(c);
+    warms.push_back(w);
+    bares.push_back(b);
+    if (b > 0) {
+      coldRatios.push_back(c / b);
+      warmRatios.push_back(w / b);
+    }
+  }
+  const double startCold = stats(colds).median, startWarm = stats(warms).median, bareStart = stats(bares).median;
+  const bool coldOk = startOk, warmOk = startOk, bareOk = startOk;
   std::printf("start-up to the first frame, title on the pad (median of %d)\n", kStarts);
   std::printf("  %-32s %9.1f ms%s\n", "no shader cache", startCold * 1e3, coldOk ? "" : " (FAILED)");
   std::printf("  %-32s %9.1f ms%s\n", "warm shader cache", startWarm * 1e3, warmOk ? "" : " (FAILED)");
@@ -378,7 +386,7 @@ int main() {
   if (window)
     std::printf("%-40s %10.2f %8s %s\n", "peak RSS window / bare", ratio(windowRun.peakMegabytes, bareRun.peakMegabytes),
                 "", windowRun.peakMegabytes <= 120 ? "(<= 120 MB met)" : "(<= 120 MB MISSED)");
-  const double coldRatio = ratio(startCold, bareStart), warmRatio = ratio(startWarm, bareStart);
+  const double coldRatio = stats(coldRatios).median, warmRatio = stats(warmRatios).median;
   std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, no shader cache", coldRatio, "<= 3", goal(coldRatio <= 3));
   std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, warm shader cache", warmRatio, "<= 3", goal(warmRatio <= 3));
   std::filesystem::remove_all(data);
