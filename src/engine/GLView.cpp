@@ -65,6 +65,9 @@ std::unique_ptr<GLView> GLView::create(const Options& o) {
                            (driver ? driver : "nothing") + "; set SDL_VIDEODRIVER=offscreen before SDL_Init");
   }
 
+  const char* driver = SDL_GetCurrentVideoDriver();
+  view->offscreen_ = o.offscreen || (driver && std::strcmp(driver, "offscreen") == 0);
+
   const platform::Device& dev = platform::Device::current();
   bool deviceFrame = o.frameWidth <= 0 || o.frameHeight <= 0;
   view->frameWidth_ = deviceFrame ? dev.framePixelWidth() : o.frameWidth;
@@ -173,7 +176,10 @@ void GLView::beginFrame() {
   device_->loadIdentity();
 }
 
-void GLView::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void GLView::swapBuffers() {
+  SDL_GL_SwapWindow(window_);
+  if (offscreen_) glFinish();
+}
 
 bool GLView::readFramePixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!device_) return false;

@@ -61,6 +61,8 @@ class GLView {
   // Starts a frame: the bars black, the frame's viewport and the projection
   // in points (frame pixels / content scale factor), model-view identity.
   void beginFrame();
+  // Shows the frame. Offscreen, nothing waits for a display, so the frame is
+  // also finished here: unfinished frames would queue up without bound.
   void swapBuffers();
 
   // The frame's pixels, RGBA, top row first, at the frame's size. Read
@@ -74,6 +76,7 @@ class GLView {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
+  bool offscreen_ = false;
   std::shared_ptr<GlRenderDevice> device_;
   int frameWidth_ = 0, frameHeight_ = 0;
   float pointsW_ = 0, pointsH_ = 0;

@@ -113,6 +113,7 @@ void Application::begin(ApplicationDelegate& delegate, const LaunchOptions& laun
   outputFailed_ = false;
   quitRequested_ = false;
   frameCount_ = 0;
+  firstFrameShown_ = false;
   pacer_ = FramePacer(options.maxTicksPerFrame);
   paceFromNow_ = true;
   timeChangePending_ = false;
@@ -218,7 +219,12 @@ void Application::runFrame(bool live) {
     frameDriver_->tick();
     ++ran;
   }
-  if (ran > 0 && frameDriver_) frameDriver_->draw();
+  if (ran > 0 && frameDriver_) {
+    frameDriver_->draw();
+    // The mark of start-up's end, for whoever measures it.
+    if (!firstFrameShown_) logInfo("first frame drawn");
+    firstFrameShown_ = true;
+  }
 
   for (const auto& path : screenshots) {
     if (screenshotHandler_) screenshotHandler_(path);
@@ -547,6 +553,7 @@ void Application::resetForTest() {
   ended_ = false;
   quitRequested_ = false;
   frameCount_ = 0;
+  firstFrameShown_ = false;
   pacer_ = FramePacer();
   paceFromNow_ = true;
   timeChangePending_ = false;

@@ -149,6 +149,7 @@ class Application {
   bool quitRequested_ = false;
   bool sdlActive_ = false;
   int frameCount_ = 0;
+  bool firstFrameShown_ = false;
 
   FramePacer pacer_;
   std::chrono::steady_clock::time_point lastFrame_{};

@@ -9,8 +9,51 @@
 
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
+namespace {
+// The calls below find these pointers, named as curl's functions, before the
+// global declarations; the worker sets them with loadCurl() before its first
+// call and makes none when that fails.
+#define QUIMBLE_CURL_FUNCTIONS(X)                                                                       \
+  X(curl_global_init) X(curl_multi_init) X(curl_multi_wakeup) X(curl_multi_cleanup)                     \
+  X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_info_read)    \
+  X(curl_multi_poll) X(curl_multi_strerror) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) \
+  X(curl_easy_cleanup) X(curl_easy_strerror)
+
+#define QUIMBLE_DECLARE(fn) decltype(&::fn) fn = nullptr;
+QUIMBLE_CURL_FUNCTIONS(QUIMBLE_DECLARE)
+#undef QUIMBLE_DECLARE
+
+bool loadCurl(std::string& why) {
+  static std::once_flag once;
+  static bool loaded = false;
+  static std::string error;
+  std::call_once(once, [] {
+    static SharedLibrary lib;
+    if (!lib.open({"libcurl.so.4", "libcurl-gnutls.so.4"})) {
+      error = lib.error();
+      return;
+    }
+    bool all = true;
+#define QUIMBLE_BIND(fn) all = all && lib.bind(fn, #fn);
+    QUIMBLE_CURL_FUNCTIONS(QUIMBLE_BIND)
+#undef QUIMBLE_BIND
+    if (!all) {
+      error = lib.error();
+      return;
+    }
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      error = "curl cannot start";
+      return;
+    }
+    loaded = true;
+  });
+  why = error;
+  return loaded;
+}
+}  // namespace
 
 struct HttpClient::Registry {
   std::mutex mutex;
@@ -57,17 +100,19 @@ HttpClient& HttpClient::shared() {
   return client;
 }
 
-HttpClient::HttpClient() : registry_(std::make_shared<Registry>()) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
-  if (!multi_) logError("HTTP: cannot start the transfer engine; requests will fail");
-}
+HttpClient::HttpClient() : registry_(std::make_shared<Registry>()) {}
 
 HttpClient::~HttpClient() {
   stop_ = true;
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
   if (worker_.joinable()) worker_.join();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (void* multi = multi_.exchange(nullptr)) curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+void HttpClient::wake() {
+  // Before the worker has curl running there is nothing to wake: it looks
+  // at the waiting requests before it first waits.
+  if (void* multi = multi_.load()) curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 void HttpClient::setPoster(std::function<void(std::function<void()>)> poster) {
@@ -101,18 +146,20 @@ uint64_t HttpClient::get(const std::string& url, double timeoutSeconds, Completi
     std::lock_guard<std::mutex> lock(registry_->mutex);
     registry_->active[r->id] = r;
   }
-  if (!isWebUrl(url) || !multi_) {
+  std::string refused = isWebUrl(url) ? "" : "only http and https addresses are fetched";
+  if (refused.empty()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (unavailable_.empty()) incoming_.push_back(r);
+    else refused = unavailable_;
+  }
+  if (!refused.empty()) {
     HttpResponse bad;
-    bad.error = !multi_ ? "the transfer engine is not running" : "only http and https addresses are fetched";
+    bad.error = refused;
     deliver(r, std::move(bad));  // still asynchronous: the caller never sees its completion run inside get()
     return r->id;
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    incoming_.push_back(r);
-  }
   std::call_once(started_, [this] { worker_ = std::thread([this] { run(); }); });
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
   return r->id;
 }
 
@@ -124,7 +171,22 @@ void HttpClient::cancel(uint64_t id) {
     it->second->cancelled = true;
     registry_->active.erase(it);
   }
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
+}
+
+void HttpClient::refuseAll(const std::string& why) {
+  logError("HTTP: " + why + "; requests will fail");
+  std::deque<std::shared_ptr<Request>> waiting;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unavailable_ = why;
+    waiting.swap(incoming_);
+  }
+  for (auto& r : waiting) {
+    HttpResponse bad;
+    bad.error = why;
+    deliver(r, std::move(bad));
+  }
 }
 
 void HttpClient::deliver(const std::shared_ptr<Request>& r, HttpResponse response) {
@@ -139,7 +201,17 @@ void HttpClient::deliver(const std::shared_ptr<Request>& r, HttpResponse respons
 }
 
 void HttpClient::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
+  std::string why;
+  if (!loadCurl(why)) {
+    refuseAll("curl cannot be loaded (" + why + ")");
+    return;
+  }
+  CURLM* multi = curl_multi_init();
+  if (!multi) {
+    refuseAll("cannot start the transfer engine");
+    return;
+  }
+  multi_ = multi;
   std::vector<std::shared_ptr<Request>> running;
   curl_write_callback onBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
     auto* r = static_cast<Request*>(user);

@@ -1,6 +1,7 @@
 #pragma once
 // Plain HTTP GET requests (prize thresholds, install report) run on one
-// worker thread with libcurl; the main thread never waits. Each completion
+// worker thread with libcurl, which that thread opens on the first request
+// (start-up does not load it); the main thread never waits. Each completion
 // runs on the main thread, through the main queue.
 #include <atomic>
 #include <cstdint>
@@ -52,13 +53,17 @@ class HttpClient {
   struct Registry;  // requests started and not yet completed or cancelled; outlives the client in posted tasks
   void run();
   void deliver(const std::shared_ptr<Request>& r, HttpResponse response);
+  void wake();
+  // The worker's answer when curl cannot be loaded: fails what waits.
+  void refuseAll(const std::string& why);
 
   std::mutex mutex_;
   std::deque<std::shared_ptr<Request>> incoming_;
   std::shared_ptr<Registry> registry_;
   std::atomic<uint64_t> nextId_{1};
   std::atomic<bool> stop_{false};
-  void* multi_ = nullptr;  // CURLM*
+  std::string unavailable_;  // why no request can run (under mutex_); empty while HTTP works
+  std::atomic<void*> multi_{nullptr};  // CURLM*, set by the worker once curl is loaded
   std::thread worker_;
   std::once_flag started_;
 };

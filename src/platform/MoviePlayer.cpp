@@ -15,10 +15,59 @@ extern "C" {
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 
 namespace {
+// FFmpeg and the dozens of codec libraries behind it are opened when the
+// first film is, not at start-up. These pointers, named as the functions,
+// are found before the global declarations by the calls below; they are
+// set once by loadFfmpeg() and no call is made before it succeeds.
+#define QUIMBLE_FFMPEG_FUNCTIONS(X)                                                                         \
+  X(format, avformat_open_input) X(format, avformat_find_stream_info) X(format, av_find_best_stream)         \
+  X(format, av_guess_frame_rate) X(format, av_read_frame) X(format, avformat_close_input)                    \
+  X(format, avcodec_alloc_context3) X(format, avcodec_parameters_to_context) X(format, avcodec_open2)        \
+  X(format, avcodec_receive_frame) X(format, avcodec_send_packet) X(format, avcodec_free_context)            \
+  X(format, av_packet_alloc) X(format, av_packet_unref) X(format, av_packet_free) X(format, av_frame_alloc)  \
+  X(format, av_frame_unref) X(format, av_frame_move_ref) X(format, av_frame_free) X(format, av_strerror)     \
+  X(format, av_log_set_callback) X(format, av_log_format_line2) X(scale, sws_getCachedContext)              \
+  X(scale, sws_scale) X(scale, sws_freeContext)
+
+#define QUIMBLE_DECLARE(lib, fn) decltype(&::fn) fn = nullptr;
+QUIMBLE_FFMPEG_FUNCTIONS(QUIMBLE_DECLARE)
+#undef QUIMBLE_DECLARE
+
+void ffmpegLog(void* avcl, int level, const char* fmt, va_list args);
+
+// True once FFmpeg is there; `why` says what was missing otherwise.
+bool loadFfmpeg(std::string& why) {
+  static std::once_flag once;
+  static bool loaded = false;
+  static std::string error;
+  std::call_once(once, [] {
+    static SharedLibrary format, scale;
+    // The sonames of the FFmpeg the game was built against.
+    if (!format.open({"libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR)}) ||
+        !scale.open({"libswscale.so." + std::to_string(LIBSWSCALE_VERSION_MAJOR)})) {
+      error = format.isOpen() ? scale.error() : format.error();
+      return;
+    }
+    bool all = true;
+#define QUIMBLE_BIND(lib, fn) all = all && lib.bind(fn, #fn);
+    QUIMBLE_FFMPEG_FUNCTIONS(QUIMBLE_BIND)
+#undef QUIMBLE_BIND
+    if (!all) {
+      error = format.error().empty() ? scale.error() : format.error();
+      return;
+    }
+    av_log_set_callback(ffmpegLog);
+    loaded = true;
+  });
+  why = error;
+  return loaded;
+}
+
 // Larger pictures than this are taken for a damaged header.
 constexpr int kMaxSide = 8192;
 // Frame times are sums of ticks; this keeps 60 ticks of 1/60 s at one second.
@@ -64,8 +113,6 @@ struct MoviePlayer::Decoder {
 };
 
 std::shared_ptr<MoviePlayer> MoviePlayer::create(const std::string& path) {
-  static std::once_flag logOnce;
-  std::call_once(logOnce, [] { av_log_set_callback(ffmpegLog); });
   std::shared_ptr<MoviePlayer> player(new MoviePlayer(path));
   player->open_ = player->openFile();
   if (!player->open_) {
@@ -88,6 +135,8 @@ bool MoviePlayer::fail(const std::string& why) {
 
 bool MoviePlayer::openFile() {
   if (path_.empty()) return fail("no film file given");
+  std::string why;
+  if (!loadFfmpeg(why)) return fail("the film decoder cannot be loaded: " + why);
   decoder_ = std::make_unique<Decoder>();
   Decoder& d = *decoder_;
   int rc = avformat_open_input(&d.format, path_.c_str(), nullptr, nullptr);

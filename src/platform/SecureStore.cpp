@@ -7,9 +7,47 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 namespace {
+
+// libsecret (with GIO behind it) is opened when a store first asks for the
+// Secret Service, not at start-up. The calls below find these pointers,
+// named as the functions, before the global declarations; none is made
+// before loadSecret() succeeds.
+#define QUIMBLE_SECRET_FUNCTIONS(X)                                                                 \
+  X(secret_service_get_sync) X(secret_password_store_sync) X(secret_password_lookup_sync)            \
+  X(secret_password_clear_sync) X(secret_password_free) X(g_error_free) X(g_object_unref)
+
+#define QUIMBLE_DECLARE(fn) decltype(&::fn) fn = nullptr;
+QUIMBLE_SECRET_FUNCTIONS(QUIMBLE_DECLARE)
+#undef QUIMBLE_DECLARE
+
+bool loadSecret(std::string& why) {
+  static std::once_flag once;
+  static bool loaded = false;
+  static std::string error;
+  std::call_once(once, [] {
+    static SharedLibrary lib;
+    if (!lib.open({"libsecret-1.so.0"})) {
+      error = lib.error();
+      return;
+    }
+    bool all = true;
+    // GLib's two are found among libsecret's own dependencies.
+#define QUIMBLE_BIND(fn) all = all && lib.bind(fn, #fn);
+    QUIMBLE_SECRET_FUNCTIONS(QUIMBLE_BIND)
+#undef QUIMBLE_BIND
+    if (!all) {
+      error = lib.error();
+      return;
+    }
+    loaded = true;
+  });
+  why = error;
+  return loaded;
+}
 
 const SecretSchema* schema() {
   static const SecretSchema s = [] {
@@ -31,6 +69,7 @@ std::string takeError(GError*& err) {
 }
 
 bool serviceAnswers(std::string& why) {
+  if (!loadSecret(why)) return false;
   GError* err = nullptr;
   SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &err);
   if (!service) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "engine/DrawingPrimitives.h"
 #include "engine/GLView.h"
@@ -185,6 +187,36 @@ TEST_F(GlFrameTest, RenderTextureDrawnIntoThenShown) {
   expectNear(at(40, 40), {0, 255, 0});
   expectNear(at(18, 44), {0, 255, 0});
   expectNear(at(8, 8), {0, 0, 0});
+}
+
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+TEST_F(GlFrameTest, FramesShownOneAfterAnotherDoNotPileUpInMemory) {
+  // Offscreen nothing waits for a display: unfinished frames, with what
+  // they drew (here a picture made and let go each frame, as a changing
+  // label is), used to queue up.
+  openView(1024, 768, 0, 0);
+  const std::vector<uint8_t> pixels(512 * 128 * 4, 180);
+  auto show = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      frame();
+      auto picture = Sprite::createWithTexture(Texture2D::createWithData(pixels.data(), PixelFormat::RGBA8888, 512, 128));
+      picture->setAnchorPoint({0, 0});
+      picture->setScale(2);
+      picture->visit(renderDevice());
+      view->swapBuffers();
+    }
+  };
+  show(30);
+  const long before = residentKilobytes();
+  show(300);
+  const long grown = residentKilobytes() - before;
+  EXPECT_LT(grown, 30 * 1024) << "grew by " << grown / 1024 << " MB over 300 frames";
 }
 
 TEST_F(GlFrameTest, LabelDrawsItsTextInItsColour) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/TextureCache.h"
 #include "kit/AppSettings.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -92,6 +93,26 @@ TEST_F(SkyTest, AnUnchangedOffsetOrScaleLeavesTheSpriteAlone) {
   sky->sprite()->setScale(2);
   sky->setScale(0.7f);
   EXPECT_EQ(sky->sprite()->getScale(), 2);
+}
+
+TEST_F(SkyTest, ThePaintedPicturesLeaveTheCacheUnlessSomeoneElseHoldsThem) {
+  AppSettings::setStage(1);
+  Sky::setBackgroundImage("", 1);
+  auto& cache = engine::TextureCache::sharedTextureCache();
+  cache.removeAllTextures();
+  // Painted once per play scene: nothing keeps them afterwards.
+  auto sky = Sky::skyWithTextureSize(1024);
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(cache.textureForKey("backTxt_snow.jpg"), nullptr);
+  EXPECT_EQ(cache.textureForKey("sky_snow.jpg"), nullptr);
+
+  // A picture another node still shows stays shared.
+  auto held = cache.addImage("sky_snow.jpg");
+  ASSERT_NE(held, nullptr);
+  ASSERT_FALSE(cache.isPlaceholder(held));
+  auto again = Sky::skyWithTextureSize(1024);
+  EXPECT_EQ(cache.textureForKey("sky_snow.jpg"), held);
+  EXPECT_EQ(cache.textureForKey("backTxt_snow.jpg"), nullptr);
 }
 
 }  // namespace

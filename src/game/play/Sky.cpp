@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/RenderDevice.h"
+#include "engine/TextureCache.h"
 #include "kit/AppSettings.h"
 #include "kit/ResourceManager.h"
 #include "platform/Device.h"
@@ -66,10 +67,16 @@ engine::TexturePtr Sky::generateTexture() {
       picture->visit(d);
     }
   };
-  paint(g_backImage + suffix, pad ? 1536.f : 756.f);
-  paint(g_skyImage + suffix, u);
+  const std::string back = g_backImage + suffix, sky = g_skyImage + suffix;
+  paint(back, pad ? 1536.f : 756.f);
+  paint(sky, u);
   d.setColor({1, 1, 1, 1});
   _renderTexture->end();
+  // The sky is painted once per play scene: its two large pictures would
+  // only hold memory until the next purge.
+  auto& cache = engine::TextureCache::sharedTextureCache();
+  for (const auto& file : {back, sky})
+    if (auto t = cache.textureForKey(file); t && t.use_count() == 2) cache.removeTextureForKey(file);
   d.setBlendFunc(savedBlend);
   return _renderTexture->getTexture();
 }
