@@ -8,7 +8,7 @@
 //   tap X Y         down, one frame, up
 //   key NAME        a named key (escape, return, backspace, tab, left, right,
 //                   up, down), "space", or one visible character typed
-//   screenshot FILE after this frame's draw
+//   screenshot FILE after this frame's draw; the lines after it wait for the next frame
 //   background / foreground / quit
 // Blank lines and lines starting with # are skipped. A script with any
 // malformed line is refused whole.

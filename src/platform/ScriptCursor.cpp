@@ -17,7 +17,8 @@ std::vector<ScriptCommand> ScriptCursor::nextFrame() {
       continue;
     }
     out.push_back(c);
-    if (c.kind == ScriptCommand::Kind::Quit) break;
+    // A screenshot shows the frame as it stands: what follows it waits for the next frame.
+    if (c.kind == ScriptCommand::Kind::Quit || c.kind == ScriptCommand::Kind::Screenshot) break;
   }
   return out;
 }

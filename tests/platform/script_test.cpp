@@ -128,6 +128,7 @@ TEST_F(ScriptTest, PlaysFrameByFrame) {
       "key return\n"
       "key q\n"
       "screenshot a.png\n"
+      "key escape\n"
       "wait 1\n"
       "background\n"
       "wait 1\n"
@@ -148,10 +149,11 @@ TEST_F(ScriptTest, PlaysFrameByFrame) {
   app().launchForTest(d, {}, o);
   for (frame = 0; frame < 20 && !app().hasEnded(); ++frame) app().stepForTest();
   EXPECT_EQ(rec.events, (std::vector<std::string>{"0 began 1 10,20", "2 moved 30", "2 ended", "2 began 1 5,6",
-                                                 "3 ended", "3 key return", "3 text q", "3 screenshot a.png"}));
+                                                 "3 ended", "3 key return", "3 text q", "3 screenshot a.png",
+                                                 "4 key escape"}));
   EXPECT_EQ(d.calls, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active",
                                                "resign", "background", "terminate"}));
-  EXPECT_EQ(frame, 6);  // quit at the end of frame 5
+  EXPECT_EQ(frame, 7);  // quit at the end of frame 6
 }
 
 }  // namespace
