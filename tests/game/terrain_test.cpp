@@ -299,7 +299,8 @@ TEST_F(TerrainTest, PickupsPastTheEndOfShortHillsStayUnplaced) {
     t.draw(dev);
     int shown = 0;
     for (auto& c : coins) shown += c->coinType() != Coin::kNone && c->m_fFlag();
-    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(shown) + (t.nHillVertices() > 0 ? 1 : 0));
+    // The band's opaque body and its translucent top edge, then each shown pickup.
+    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(shown) + (t.nHillVertices() > 0 ? 2 : 0));
   }
   EXPECT_GT(unplaced, 0);
 }
