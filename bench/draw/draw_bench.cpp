@@ -4,14 +4,14 @@
 // uphill") on the pad and the phone and prints the median draw of a frame
 // (finished) against a bare quad, both as one of many quads between two
 // finishes (the fill alone) and as a frame of its own (fill and the
-// renderer's cost of a frame). LP_NUM_THREADS=0 counts the CPU of one
-// thread. Figures only; nothing fails on time.
+// renderer's cost of a frame). Figures only; nothing fails on time.
 #include <box2d/box2d.h>
 
 #include <GLES/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +38,27 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// With LP_NUM_THREADS=0 llvmpipe rasterizes on the calling thread, so that
+// thread's CPU time is the whole cost and other load on the machine does
+// not blur it; otherwise wall time.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  static bool threadCpu() {
+    static const bool on = [] {
+      const char* t = std::getenv("LP_NUM_THREADS");
+      return t && std::string(t) == "0";
+    }();
+    return on;
+  }
+  static duration now() {
+    if (threadCpu()) {
+      timespec ts{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+      return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    }
+    return std::chrono::steady_clock::now().time_since_epoch();
+  }
+};
 constexpr int kWarmTicks = 120;
 constexpr int kFrames = 400;
 constexpr int kQuads = 200;
@@ -212,8 +232,9 @@ int main() {
   auto clock = std::make_shared<platform::ManualClock>();
   platform::Clock::setShared(clock);
   AppSettings::defineUserDefaults();
-  std::printf("draw cost of world 1 level 1, seed %llu, median of %d frames after %d ticks\n",
-              static_cast<unsigned long long>(kSeed), kFrames, kWarmTicks);
+  std::printf("draw cost of world 1 level 1, seed %llu, median of %d frames after %d ticks, %s\n",
+              static_cast<unsigned long long>(kSeed), kFrames, kWarmTicks,
+              Clock::threadCpu() ? "CPU time of the one rendering thread" : "wall time");
   measure(platform::DeviceProfile::IPad, "pad", clock);
   measure(platform::DeviceProfile::IPhone, "phone", clock);
   std::filesystem::remove_all(data);
