@@ -298,10 +298,15 @@ TEST_F(TerrainTest, PickupsPastTheEndOfShortHillsStayUnplaced) {
     t.setOffsetX(0);
     const uint64_t before = dev.drawCalls();
     t.draw(dev);
-    int shown = 0;
-    for (auto& c : coins) shown += c->coinType() != Coin::kNone && c->m_fFlag();
-    // The band's opaque body and its translucent top edge, then each shown pickup.
-    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(shown) + (t.nHillVertices() > 0 ? 2 : 0));
+    // The band's opaque body and its translucent top edge, then one draw per
+    // run of shown pickups of one picture (fresh gold coins all show frame 1).
+    int runs = 0, last = Coin::kNone;
+    for (auto& c : coins) {
+      if (c->coinType() == Coin::kNone || !c->m_fFlag()) continue;
+      runs += c->coinType() != last;
+      last = c->coinType();
+    }
+    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(runs) + (t.nHillVertices() > 0 ? 2 : 0));
   }
   EXPECT_GT(unplaced, 0);
 }
