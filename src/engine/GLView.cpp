@@ -49,6 +49,17 @@ void setGLAttributes(bool rgb565) {
 
 GLView* GLView::current() { return g_current; }
 
+int GLView::chooseSwapInterval(bool vsync, int (*setInterval)(int)) {
+  if (vsync) {
+    // Adaptive sync tears only when a frame is late, rather than halving the rate.
+    if (setInterval(-1) == 0) return -1;
+    if (setInterval(1) == 0) return 1;
+    platform::logWarning("GLView: the driver offers no vertical sync; frames may tear");
+  }
+  setInterval(0);
+  return 0;
+}
+
 std::unique_ptr<GLView> GLView::create(const Options& o) {
   std::unique_ptr<GLView> view(new GLView());
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -116,7 +127,7 @@ std::unique_ptr<GLView> GLView::create(const Options& o) {
     platform::logError(std::string("GLView: the context is not OpenGL ES 1.x (") + (version ? version : "none") + ")");
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  view->swapInterval_ = chooseSwapInterval(o.vsync && !o.offscreen, &SDL_GL_SetSwapInterval);
   // Textures cached before the view (a headless start) name nothing in this context.
   TextureCache::sharedTextureCache().removeAllTextures();
   SpriteFrameCache::sharedSpriteFrameCache().removeSpriteFrames();
@@ -127,7 +138,10 @@ std::unique_ptr<GLView> GLView::create(const Options& o) {
   g_current = view.get();
   platform::logInfo("GLView: " + view->glVersion() + " on " + view->glRenderer() + ", frame " +
                     std::to_string(view->frameWidth_) + "x" + std::to_string(view->frameHeight_) + " pixels, window " +
-                    std::to_string(ww) + "x" + std::to_string(wh));
+                    std::to_string(ww) + "x" + std::to_string(wh) + ", " +
+                    (view->swapInterval_ < 0   ? "adaptive vsync"
+                     : view->swapInterval_ > 0 ? "vsync"
+                                               : "no vsync"));
   return view;
 }
 

@@ -31,8 +31,17 @@ class GLView {
     // frame opens at the largest whole multiple of the layout in points that
     // fits the screen.
     bool fitScreen = true;
-    bool vsync = false;
+    // A window waits for the display's vertical sync (adaptive where the
+    // driver offers it); offscreen frames never wait.
+    bool vsync = true;
   };
+
+  // Asks `setInterval` (SDL_GL_SetSwapInterval's shape: 0 on success) for
+  // adaptive sync, then plain sync, then none, and answers the interval it
+  // got: -1 adaptive, 1 plain, 0 none.
+  static int chooseSwapInterval(bool vsync, int (*setInterval)(int));
+  // The swap interval in use.
+  int swapInterval() const { return swapInterval_; }
 
   // nullptr (logged) when no window or GL ES 1.1 context can be made.
   static std::unique_ptr<GLView> create(const Options& options);
@@ -79,6 +88,7 @@ class GLView {
   bool offscreen_ = false;
   std::shared_ptr<GlRenderDevice> device_;
   int frameWidth_ = 0, frameHeight_ = 0;
+  int swapInterval_ = 0;
   float pointsW_ = 0, pointsH_ = 0;
   int drawableW_ = 0, drawableH_ = 0;
   platform::Viewport viewport_;

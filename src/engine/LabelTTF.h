@@ -21,8 +21,11 @@ class LabelTTF : public Sprite {
   std::string className() const override { return "LabelTTF"; }
   void report(nlohmann::json& out) const override;
 
-  // Draws the text again into a new texture.
+  // Lays the text out again only when it changed, into the label's own
+  // texture when the new text fits it, else into a new one with room to grow.
   virtual void setString(const std::string& text);
+  // How many times the text was laid out (a repeated text is not).
+  uint64_t layoutCount() const { return layouts_; }
   const std::string& getString() const { return string_; }
   const std::string& getFontName() const { return fontName_; }
   float getFontSizeInPixels() const { return fontSizeInPixels_; }
@@ -35,6 +38,10 @@ class LabelTTF : public Sprite {
   float fontSizeInPixels_ = 0;  // points x content scale factor, as the label stores them
   Size dimensionsInPixels_;
   TextAlignment alignment_ = TextAlignment::Center;
+
+ private:
+  bool laidOut_ = false;
+  uint64_t layouts_ = 0;
 };
 
 using LabelTTFPtr = std::shared_ptr<LabelTTF>;

@@ -202,13 +202,16 @@ void Sprite::draw(RenderDevice& device) {
   if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
   device.bindTexture(texture_ ? texture_->getName() : 0);
   BlendFunc before = device.blendFunc();
-  device.setBlendEnabled(true);
+  // Premultiplied blending of an opaque texel leaves the texel: no blending needed.
+  const bool cover = opaquePicture_ && texture_ && opacity_ == 255 && blendFunc_ == kBlendPremultiplied;
+  device.setBlendEnabled(!cover);
   device.setBlendFunc(blendFunc_);
   VertexArrays a;
   a.positions = quad_.positions;
   a.texCoords = texture_ ? quad_.texCoords : nullptr;
   a.colorsUB = quad_.colors;
   device.drawArrays(Primitive::TriangleStrip, a, 0, 4);
+  if (cover) device.setBlendEnabled(true);
   // A sprite with its own blending (additive, multiply) leaves the next draw
   // the blending it found.
   if (!(before == blendFunc_)) device.setBlendFunc(before);

@@ -53,6 +53,10 @@ class Sprite : public Node {
   bool doesOpacityModifyRGB() const { return opacityModifyRGB_; }
 
   void setBlendFunc(BlendFunc f) { blendFunc_ = f; }
+  // A picture with no translucent pixel: drawn at full opacity it covers
+  // what lies below, so it is drawn without blending (same pixels, less work).
+  void setOpaquePicture(bool v) { opaquePicture_ = v; }
+  bool isOpaquePicture() const { return opaquePicture_; }
   BlendFunc getBlendFunc() const { return blendFunc_; }
 
   void draw(RenderDevice& device) override;
@@ -81,6 +85,7 @@ class Sprite : public Node {
   Vec2 unflippedOffsetPositionFromCenter_;
   bool flipX_ = false, flipY_ = false;
   bool opacityModifyRGB_ = true;
+  bool opaquePicture_ = false;
   BlendFunc blendFunc_ = kBlendPremultiplied;
   Quad quad_{};
 };

@@ -1,6 +1,8 @@
 #include "engine/Texture2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ContentScale.h"
 #include "engine/Image.h"
@@ -120,6 +122,30 @@ std::shared_ptr<Texture2D> Texture2D::placeholder() {
   auto tex = createWithData(px.data(), PixelFormat::RGBA8888, n, n, {}, true, 1);
   tex->setSource("placeholder");
   return tex;
+}
+
+bool Texture2D::replaceData(const void* pixels, int pixelsWide, int pixelsHigh, Size contentSizeInPixels) {
+  if (format_ != PixelFormat::RGBA8888 || pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > pixelsWide_ ||
+      pixelsHigh > pixelsHigh_)
+    return false;
+  const auto* src = static_cast<const uint8_t*>(pixels);
+  if (pixelsWide == pixelsWide_ && pixelsHigh == pixelsHigh_) {
+    renderDevice().updateTexture(name_, 0, 0, pixelsWide_, pixelsHigh_, format_, src);
+  } else {
+    // Cleared margins: linear filtering at the content's edge must not pick
+    // up what the texture held before.
+    std::vector<uint8_t> padded(static_cast<size_t>(pixelsWide_) * pixelsHigh_ * 4, 0);
+    const size_t row = static_cast<size_t>(pixelsWide) * 4;
+    for (int y = 0; y < pixelsHigh; ++y)
+      std::copy_n(src + y * row, row, &padded[static_cast<size_t>(y) * pixelsWide_ * 4]);
+    renderDevice().updateTexture(name_, 0, 0, pixelsWide_, pixelsHigh_, format_, padded.data());
+  }
+  contentSizeInPixels_ = contentSizeInPixels.width > 0 && contentSizeInPixels.height > 0
+                             ? contentSizeInPixels
+                             : Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+  maxS_ = contentSizeInPixels_.width / pixelsWide_;
+  maxT_ = contentSizeInPixels_.height / pixelsHigh_;
+  return true;
 }
 
 void Texture2D::setTexParameters(const TexParams& params) {

@@ -61,6 +61,12 @@ class Texture2D {
   float getMaxT() const { return maxT_; }
   bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
 
+  // Puts new pixels (rows top first, the texture's format) into this
+  // texture in place when they fit: the rest of the texture is cleared, the
+  // content size becomes the new one. False, and nothing changed, when the
+  // pixels are larger than the texture.
+  bool replaceData(const void* pixels, int pixelsWide, int pixelsHigh, Size contentSizeInPixels);
+
   void setTexParameters(const TexParams& params);
   const TexParams& getTexParameters() const { return params_; }
   void setAntiAliasTexParameters();  // linear filtering, wrap kept

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/FontRegistry.h"
 #include "engine/LabelTTF.h"
+#include "engine/NullRenderDevice.h"
 #include "engine/graphics_test_support.h"
 
 using namespace engine;
@@ -73,6 +75,83 @@ TEST_F(LabelTTFTest, FontMapNamesTheGameFontsAndUnknownOnesFallBackOnce) {
   auto label = LabelTTF::create("TAP", "Nobility Casual", 17.5f);
   EXPECT_GT(label->getContentSize().width, 0);  // still drawn, in the fallback
   EXPECT_FALSE(logHas("Nobility Casual"));      // warned once only
+}
+
+}  // namespace
+
+namespace {
+
+// Counts texture uploads of the label's own texture.
+struct UploadCounter : NullRenderDevice {
+  void updateTexture(TextureHandle tex, int, int, int w, int h, PixelFormat, const void*) override {
+    ++updates;
+    updated.push_back(tex);
+    lastW = w;
+    lastH = h;
+  }
+  int updates = 0, lastW = 0, lastH = 0;
+  std::vector<TextureHandle> updated;
+};
+
+class LabelReuseTest : public LabelTTFTest {
+ protected:
+  void SetUp() override {
+    LabelTTFTest::SetUp();
+    device = std::make_shared<UploadCounter>();
+    setRenderDevice(device);
+  }
+  void TearDown() override {
+    setRenderDevice(std::make_shared<NullRenderDevice>());
+    LabelTTFTest::TearDown();
+  }
+  std::shared_ptr<UploadCounter> device;
+};
+
+TEST_F(LabelReuseTest, AnUnchangedTextIsNotLaidOutAgain) {
+  auto label = LabelTTF::create("SCORE:120", "DejaVu Sans", 20);
+  const auto texture = label->getTexture();
+  const uint64_t layouts = label->layoutCount();
+  for (int i = 0; i < 5; ++i) label->setString("SCORE:120");
+  EXPECT_EQ(label->layoutCount(), layouts);
+  EXPECT_EQ(label->getTexture(), texture);
+  EXPECT_EQ(device->updates, 0);
+}
+
+TEST_F(LabelReuseTest, AChangedTextReusesTheTextureWhenItFits) {
+  auto label = LabelTTF::create("SCORE:1000", "DejaVu Sans", 20);
+  const Size wide = label->getContentSize();
+  // Held by the label alone (a shared pointer here would keep it from reuse).
+  const Texture2D* first = label->getTexture().get();
+
+  // Narrower: drawn into the same texture, shown at its own size.
+  label->setString("SCORE:1");
+  EXPECT_EQ(label->getTexture().get(), first);
+  EXPECT_EQ(device->updates, 1);
+  EXPECT_EQ(device->lastW, first->getPixelsWide()) << "the whole texture, margins cleared";
+  EXPECT_LT(label->getContentSize().width, wide.width);
+  EXPECT_EQ(label->getContentSize(), Texture2D::createWithString("SCORE:1", "DejaVu Sans", 20)->getContentSize());
+  EXPECT_FLOAT_EQ(label->quad().texCoords[2], label->getContentSize().width / first->getPixelsWide());
+
+  // Wider than the texture: a new one, with room for the next digits.
+  label->setString("SCORE:1000000");
+  const Texture2D* grown = label->getTexture().get();
+  EXPECT_NE(grown, first);
+  EXPECT_GT(grown->getPixelsWide(), label->getContentSize().width);
+  const int updates = device->updates;
+  label->setString("SCORE:1000001");
+  EXPECT_EQ(label->getTexture().get(), grown);
+  EXPECT_EQ(device->updates, updates + 1);
+  EXPECT_EQ(label->getString(), "SCORE:1000001");
+}
+
+TEST_F(LabelReuseTest, ATextureSomeoneElseHoldsIsLeftAsItIs) {
+  auto label = LabelTTF::create("SCORE:1000", "DejaVu Sans", 20);
+  const TexturePtr kept = label->getTexture();
+  const Size keptSize = kept->getContentSize();
+  label->setString("SCORE:7");
+  EXPECT_NE(label->getTexture(), kept);
+  EXPECT_EQ(kept->getContentSize(), keptSize);
+  EXPECT_EQ(std::count(device->updated.begin(), device->updated.end(), kept->getName()), 0);
 }
 
 }  // namespace

@@ -106,3 +106,48 @@ TEST_F(SpriteTest, DirectorPurgeDropsOnlyUnusedPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records whether blending was on at each draw.
+struct BlendRecorder : NullRenderDevice {
+  void setBlendEnabled(bool on) override { blending = on; }
+  void drawArrays(Primitive mode, const VertexArrays& a, int first, int count) override {
+    NullRenderDevice::drawArrays(mode, a, first, count);
+    drawnBlended.push_back(blending);
+  }
+  bool blending = true;
+  std::vector<bool> drawnBlended;
+};
+
+TEST_F(SpriteTest, AnOpaquePictureAtFullOpacityIsDrawnWithoutBlending) {
+  struct Case {
+    const char* what;
+    bool opaquePicture;
+    uint8_t opacity;
+    BlendFunc blend;
+    bool blended;
+  } cases[] = {
+      {"opaque picture", true, 255, kBlendPremultiplied, false},
+      {"ordinary picture", false, 255, kBlendPremultiplied, true},
+      {"opaque but fading", true, 128, kBlendPremultiplied, true},
+      {"opaque but additive", true, 255, kBlendAdditive, true},
+  };
+  auto recorder = std::make_shared<BlendRecorder>();
+  setRenderDevice(recorder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder->drawnBlended.clear();
+    auto s = Sprite::create("sky.png");
+    s->setOpaquePicture(c.opaquePicture);
+    s->setOpacity(c.opacity);
+    s->setBlendFunc(c.blend);
+    s->draw(*recorder);
+    ASSERT_EQ(recorder->drawnBlended.size(), 1u);
+    EXPECT_EQ(recorder->drawnBlended[0], c.blended);
+    EXPECT_TRUE(recorder->blending) << "the next draw finds blending on";
+  }
+  setRenderDevice(std::make_shared<NullRenderDevice>());
+}
+
+}  // namespace

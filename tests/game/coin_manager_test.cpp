@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NullRenderDevice.h"
 #include "engine/RenderDevice.h"
 #include "kit/AppSettings.h"
 #include "platform/Log.h"
@@ -258,6 +259,46 @@ TEST_F(CoinManagerTest, OnlyFlaggedPickupsDrawAndGoldFramesAdvanceOnTheirOwnDraw
   EXPECT_EQ(frames[13], 2);
   EXPECT_EQ(frames[7 + 6 * 7], 8);
   EXPECT_EQ(c[1]->goldFrame(), 0) << "after the last frame the loop starts over";
+}
+
+// Keeps each draw's vertex count and the centre of every quad in it.
+struct QuadRecorder : engine::NullRenderDevice {
+  void drawArrays(engine::Primitive mode, const engine::VertexArrays& a, int first, int count) override {
+    engine::NullRenderDevice::drawArrays(mode, a, first, count);
+    counts.push_back(count);
+    for (int q = 0; q + 6 <= count; q += 6) {
+      float x = 0, y = 0;
+      for (int v = 0; v < 6; ++v) {
+        x += a.positions[(q + v) * 2] / 6;
+        y += a.positions[(q + v) * 2 + 1] / 6;
+      }
+      centres.push_back({x, y});
+    }
+  }
+  std::vector<int> counts;
+  std::vector<engine::Vec2> centres;
+};
+
+TEST_F(CoinManagerTest, PickupsOfOnePictureInARowShareADrawInTheirOrder) {
+  auto& pool = CoinManager::sharedCoinManager();
+  auto& c = pool.coinArray();
+  // Gold, gold, gold, spike, gold: three runs.
+  const int kinds[] = {Coin::kGold, Coin::kGold, Coin::kGold, Coin::kDead, Coin::kGold};
+  for (int i = 0; i < 5; ++i) {
+    c[i]->setCoinType(kinds[i]);
+    c[i]->setPulledPosition(100.f * i + 10, 50.f + i);
+    c[i]->setM_fFlag(true);
+  }
+  auto recorder = std::make_shared<QuadRecorder>();
+  engine::setRenderDevice(recorder);
+  pool.draw(*recorder);
+  engine::setRenderDevice(std::make_shared<engine::NullRenderDevice>());
+  EXPECT_EQ(recorder->counts, (std::vector<int>{18, 6, 6}));
+  ASSERT_EQ(recorder->centres.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(recorder->centres[i].x, 100.f * i + 10, 0.01) << i;
+    EXPECT_NEAR(recorder->centres[i].y, 50.f + i, 0.01) << i;
+  }
 }
 
 }  // namespace

@@ -200,6 +200,23 @@ TEST_F(GameLayerLoopTest, ScoreLabelIsRewrittenEveryThirdTick) {
   }
 }
 
+TEST_F(GameLayerLoopTest, AnUnchangedScoreLaysNothingOut) {
+  GameLayer& g = play();
+  // Waiting for the first touch the score stays 0, asked for every tick.
+  const uint64_t waiting = g.scoreFont()->layoutCount();
+  for (int i = 0; i < 20; ++i) tick();
+  EXPECT_EQ(g.scoreFont()->layoutCount(), waiting);
+
+  // In play, the label changes only with the shown score.
+  tap();
+  for (int i = 0; i < 12; ++i) {
+    const int shown = g.getDisplayedScore();
+    const uint64_t layouts = g.scoreFont()->layoutCount();
+    tick();
+    EXPECT_EQ(g.scoreFont()->layoutCount(), layouts + (g.getDisplayedScore() != shown ? 1 : 0)) << "tick " << i;
+  }
+}
+
 TEST_F(GameLayerLoopTest, CameraZoomsOutAboveTheBaseHeight) {
   platform::Device::current().setProfile(platform::DeviceProfile::IPhone);
   engine::Director::resetSharedDirector();

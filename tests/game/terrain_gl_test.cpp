@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ class TerrainGlTest : public ::testing::Test {
   }
 
   // Draws world w level 1 with the camera at world x `cameraX`, at rest.
-  Frame render(int w, float cameraX, std::shared_ptr<Terrain>& terrain) {
+  Frame render(int w, float cameraX, std::shared_ptr<Terrain>& terrain, float zoom = 1) {
     AppSettings::setStage(w);
     DataManager::releaseDataManager();
     EXPECT_TRUE(DataManager::sharedManager().loadWorldData(w));
@@ -109,16 +110,23 @@ class TerrainGlTest : public ::testing::Test {
     auto root = engine::Node::create();
     root->addChild(sky);
     root->addChild(terrain);
+    root_ = root;
+    sky_ = sky;
     game_.heroNode->setPosition(cameraX, 0);
     terrain->setOffsetY(0);
-    terrain->setScale(1);
+    terrain->setScale(zoom);
     terrain->setOffsetX(cameraX);
     sky->setOffsetX(terrain->offsetX() * 0.2f);
-    sky->setScale(1);
+    sky->setScale(1 - 0.75f * (1 - zoom));
+    return redraw();
+  }
+
+  // The last frame's hills and sky drawn again.
+  Frame redraw() {
     view_->beginFrame();
     auto& device = engine::renderDevice();
     const engine::BlendFunc before = device.blendFunc();
-    root->visit(device);
+    root_->visit(device);
     EXPECT_EQ(device.blendFunc(), before) << "the hills and the sky leave the blend function as they found it";
     Frame f;
     EXPECT_TRUE(view_->readFramePixels(f.px, f.w, f.h));
@@ -127,6 +135,8 @@ class TerrainGlTest : public ::testing::Test {
 
   testsupport::TempDir dir_;
   std::unique_ptr<engine::GLView> view_;
+  engine::NodePtr root_;
+  std::shared_ptr<Sky> sky_;
   b2World physics_{b2Vec2(0, -9.8f)};
   Game game_;
 };
@@ -181,6 +191,36 @@ TEST_F(TerrainGlTest, HillBandAndSkyShowTheirWorldsPictures) {
     EXPECT_GE(bandOk * 10, bandTotal * 9) << bandOk << " of " << bandTotal << " band samples match";
     EXPECT_GE(skyOk * 10, skyTotal * 9) << skyOk << " of " << skyTotal << " sky samples match";
     EXPECT_GE(darkLine * 10, lineTotal * 9) << darkLine << " of " << lineTotal << " top-line samples are dark";
+    CoinManager::releaseCoinManager();
+  }
+}
+
+TEST_F(TerrainGlTest, TheSkyTheHillsDrawLeavesTheFrameAsTheWholeSkyDid) {
+  if (!view_) GTEST_SKIP() << "no offscreen GL ES 1.1 context";
+  struct Case {
+    float zoom;
+    int farAllowed;  // zoomed out, a pixel row may fall on a tie between two sky texels
+  } cases[] = {{1, 0}, {0.4f, 480}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    std::shared_ptr<Terrain> terrain;
+    const Frame whole = render(1, 1300, terrain, c.zoom);
+    terrain->setBackdrop(sky_);
+    const Frame cut = redraw();
+    ASSERT_FALSE(terrain->backdropSteps().empty()) << "the cut sky was drawn";
+    ASSERT_EQ(whole.px.size(), cut.px.size());
+    int differ = 0, far = 0, holes = 0;
+    for (size_t i = 0; i < whole.px.size(); i += 4) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(whole.px[i + k] - cut.px[i + k]));
+      differ += d > 0;
+      far += d > 3;
+      // The frame's clear colour where the whole sky showed: a hole in the cut.
+      holes += cut.px[i] == 0 && cut.px[i + 1] == 0 && cut.px[i + 2] == 0 && d > 0;
+    }
+    EXPECT_EQ(holes, 0);
+    EXPECT_LE(far, c.farAllowed);
+    EXPECT_LT(differ, whole.w * 2) << "a few rounding differences along the hill line at most";
     CoinManager::releaseCoinManager();
   }
 }

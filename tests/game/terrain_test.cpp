@@ -23,6 +23,7 @@
 #include "platform/data_test_support.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
+#include "play/Sky.h"
 #include "play/Terrain.h"
 #include "fresh_state.h"
 
@@ -297,9 +298,15 @@ TEST_F(TerrainTest, PickupsPastTheEndOfShortHillsStayUnplaced) {
     t.setOffsetX(0);
     const uint64_t before = dev.drawCalls();
     t.draw(dev);
-    int shown = 0;
-    for (auto& c : coins) shown += c->coinType() != Coin::kNone && c->m_fFlag();
-    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(shown) + (t.nHillVertices() > 0 ? 1 : 0));
+    // The band's opaque body and its translucent top edge, then one draw per
+    // run of shown pickups of one picture (fresh gold coins all show frame 1).
+    int runs = 0, last = Coin::kNone;
+    for (auto& c : coins) {
+      if (c->coinType() == Coin::kNone || !c->m_fFlag()) continue;
+      runs += c->coinType() != last;
+      last = c->coinType();
+    }
+    EXPECT_EQ(dev.drawCalls() - before, static_cast<uint64_t>(runs) + (t.nHillVertices() > 0 ? 2 : 0));
   }
   EXPECT_GT(unplaced, 0);
 }
@@ -418,3 +425,137 @@ TEST_F(TerrainTest, HillColourByWorldAndPictureOfTheStoredWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+float area(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
+  return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
+
+// Triangles of interleaved x, y, u, v as points.
+std::vector<engine::Vec2> corners(const std::vector<float>& xyuv) {
+  std::vector<engine::Vec2> out;
+  for (size_t i = 0; i + 3 < xyuv.size(); i += 4) out.push_back({xyuv[i], xyuv[i + 1]});
+  return out;
+}
+
+float totalArea(const std::vector<engine::Vec2>& tri) {
+  float sum = 0;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) sum += area(tri[i], tri[i + 1], tri[i + 2]);
+  return sum;
+}
+
+double side(engine::Vec2 a, engine::Vec2 b, engine::Vec2 p) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(p.y) - a.y) -
+         (static_cast<double>(p.x) - a.x) * (static_cast<double>(b.y) - a.y);
+}
+
+// How many of the triangles hold p strictly inside.
+int containing(const std::vector<engine::Vec2>& tri, engine::Vec2 p) {
+  int n = 0;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    const double s0 = side(tri[i], tri[i + 1], p), s1 = side(tri[i + 1], tri[i + 2], p),
+                 s2 = side(tri[i + 2], tri[i], p);
+    n += (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST_F(TerrainTest, TheBandsBodyIsDrawnOnceAndItsTopLineBlendedTwice) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  t.setOffsetX(1000);
+  ASSERT_EQ(t.nHillVertices(), 240);
+  const float T = 512, d = Terrain::kEdgeDepth;
+  const float width = t.hillVertices()[237].x - t.hillVertices()[0].x;
+  // Each step's parallelogram once below the line; above it twice, as the
+  // strip always drew it, but for the first and the last half step.
+  EXPECT_NEAR(totalArea(corners(t.bodyTriangles())), width * (T - d), width * T * 1e-4);
+  EXPECT_NEAR(totalArea(corners(t.edgeTriangles())), (2 * width - Terrain::kBorderStep) * d, width * d * 1e-3);
+  const auto& body = t.bodyTriangles();
+  const auto& edge = t.edgeTriangles();
+  for (size_t i = 3; i < body.size(); i += 4) EXPECT_GE(body[i], d / T - 1e-6f);
+  for (size_t i = 3; i < edge.size(); i += 4) EXPECT_LE(edge[i], d / T + 1e-6f);
+}
+
+TEST_F(TerrainTest, TheSkyFillsExactlyWhatTheBandsBodyLeavesUncovered) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  t.setOffsetX(1000);
+  const auto& steps = t.backdropSteps();
+  ASSERT_EQ(steps.size(), 60u);
+  const auto body = corners(t.bodyTriangles());
+  // A gap where the strip skipped a short span: sky over its whole height.
+  std::vector<HillBackdrop::Step> gapped(steps.begin(), steps.begin() + 10);
+  gapped.insert(gapped.end(), steps.begin() + 12, steps.end());
+  const float left = steps.front().topP.x, right = steps.back().topQ.x;
+  struct Case {
+    const char* what;
+    const std::vector<HillBackdrop::Step>* steps;
+    float x0, x1, y0, y1;
+  } cases[] = {
+      {"inside the band, reaching below it", &steps, left + 7, right - 9, -700, 400},
+      {"wider than the band", &steps, left - 50, right + 40, -300, 350},
+      {"a gap between steps", &gapped, left, right, -450, 300},
+      {"above the hills only", &steps, left, right, 250, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<engine::Vec2> sky;
+    HillBackdrop::uncovered(*c.steps, c.x0, c.x1, c.y0, c.y1, sky);
+    ASSERT_FALSE(sky.empty());
+    int checked = 0;
+    for (float y = c.y0 + 0.37f; y < c.y1; y += 13.1f)
+      for (float x = c.x0 + 0.53f; x < c.x1; x += 7.3f) {
+        const int inSky = containing(sky, {x, y}), inBody = containing(body, {x, y});
+        const bool gap = c.steps == &gapped && x > steps[9].topQ.x && x < steps[12].topP.x;
+        // The sky stays inside its rectangle, never under the body, and leaves no hole.
+        if (gap) {
+          EXPECT_EQ(inSky, 1) << x << ", " << y;
+        } else {
+          ASSERT_EQ(inSky + inBody, 1) << x << ", " << y;
+        }
+        ++checked;
+      }
+    EXPECT_GT(checked, 100);
+  }
+  // No band at all: the whole rectangle.
+  std::vector<engine::Vec2> whole;
+  HillBackdrop::uncovered({}, 0, 100, 0, 50, whole);
+  EXPECT_FLOAT_EQ(totalArea(whole), 5000);
+}
+
+TEST_F(TerrainTest, TheHillsDrawTheSkyWhileTheyStandInFrontOfIt) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  Sky::setBackgroundImage("", 1);
+  auto sky = Sky::skyWithTextureSize(1024);
+  ASSERT_NE(sky, nullptr);
+  game_.heroNode = engine::Node::create();
+  t.setOffsetX(1000);
+  auto& dev = engine::renderDevice();
+
+  auto drawsOf = [&](engine::Node& n, bool visitIt) {
+    dev.resetCounters();
+    if (visitIt) n.visit(dev);
+    else n.draw(dev);
+    return dev.drawCalls();
+  };
+  const uint64_t alone = drawsOf(t, false);
+  EXPECT_EQ(drawsOf(*sky, true), 1u);
+
+  t.setBackdrop(sky);
+  EXPECT_TRUE(sky->isDrawnByHills());
+  EXPECT_EQ(drawsOf(*sky, true), 0u) << "the sky's own visit draws nothing";
+  EXPECT_EQ(drawsOf(t, false), alone + 1) << "the hills draw it, cut";
+  sky->setVisible(false);
+  EXPECT_EQ(drawsOf(t, false), alone);
+
+  // Without the hills the sky draws itself again.
+  sky->setVisible(true);
+  terrain_.reset();
+  EXPECT_FALSE(sky->isDrawnByHills());
+  EXPECT_EQ(drawsOf(*sky, true), 1u);
+}

@@ -30,7 +30,11 @@ void Coin::setY(float y) {
 }
 
 void Coin::draw(engine::RenderDevice& device) {
-  if (!m_fFlag_ || coinType_ < kGold || coinType_ > kBooster) return;
+  if (auto sprite = spriteToDraw()) sprite->visit(device);
+}
+
+std::shared_ptr<engine::Sprite> Coin::spriteToDraw() {
+  if (!m_fFlag_ || coinType_ < kGold || coinType_ > kBooster) return nullptr;
   std::shared_ptr<engine::Sprite> sprite;
   if (coinType_ == kGold) {
     if (m_nIdx > kGoldFrames - 1) m_nIdx = 0;
@@ -44,7 +48,7 @@ void Coin::draw(engine::RenderDevice& device) {
     // One shared texture per kind through the texture cache.
     sprite = ResourceManager::sharedResourceManager().getTextureWithName(kKindImages[coinType_]);
   }
-  if (!sprite) return;
+  if (!sprite) return nullptr;
   sprite->setPosition(x_, y_);
-  sprite->visit(device);
+  return sprite;
 }

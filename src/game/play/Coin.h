@@ -42,6 +42,9 @@ class Coin {
   // Draws the pickup at (x, y) in the hills' transform when it is flagged as
   // in the drawing window; advances the gold animation on each such draw.
   void draw(engine::RenderDevice& device);
+  // What `draw` shows, placed at (x, y), with the same step of the gold
+  // animation; nullptr when nothing is drawn. The pool batches these.
+  std::shared_ptr<engine::Sprite> spriteToDraw();
 
  private:
   int coinType_ = kNone;

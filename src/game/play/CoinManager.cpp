@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/QuadBatch.h"
 #include "kit/AppSettings.h"
 #include "play/CrashDetectUtils.h"
 #include "platform/Log.h"
@@ -78,5 +79,8 @@ void CoinManager::magnetAction(engine::Vec2 h) {
 }
 
 void CoinManager::draw(engine::RenderDevice& device) {
-  for (auto& coin : coinArray_) coin->draw(device);
+  // In index order, one draw per run of pickups that share a picture.
+  engine::QuadBatch batch(device);
+  for (auto& coin : coinArray_)
+    if (auto sprite = coin->spriteToDraw()) batch.add(*sprite);
 }

@@ -227,6 +227,7 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   bool m_bPaused = false;
   int mGameType = 0;
   int displayedScore = 0;
+  int labelScore_ = 0;  // the score the score label shows (it starts as "SCORE:0")
   int mScore = 0;
   int mScoreInIsland = 0;
   int totalFrames = 0;

@@ -152,10 +152,13 @@ bool GameLayer::levelIsHighestOpen() const { return level() >= AppSettings::getL
 
 void GameLayer::drawScore() {
   if (mScore != 0 && totalFrames % kScoreRefreshTicks != 0) return;
+  displayedScore = mScore;
+  // The label already shows this score: no text to build, nothing to lay out.
+  if (labelScore_ == mScore) return;
+  labelScore_ = mScore;
   char text[32];
   std::snprintf(text, sizeof text, "SCORE:%d", mScore);
   _scoreFont->setString(text);
-  displayedScore = mScore;
 }
 
 void GameLayer::fadeOutSunriseLayer() {

@@ -79,6 +79,8 @@ bool GameLayer::init() {
     return false;
   }
   addChild(_terrain);
+  // The hills draw the sky where they leave it uncovered: no sky under them.
+  _terrain->setBackdrop(_sky);
 
   auto nester = ResourceManager::sharedResourceManager().getTextureWithName("nester");
   nester->setPosition(pickPoint({100, 170}, {200, 420}));

@@ -92,9 +92,16 @@ engine::SpritePtr Sky::generateSprite() {
   // picture lies behind the hills and the back picture above it, in view
   // when the camera zooms out.
   sprite->setFlipY(true);
+  // Painted over an opaque clear colour: every texel is opaque.
+  sprite->setOpaquePicture(true);
   sprite->setAnchorPoint({0, 0});
   sprite->setPosition(0, platform::Device::current().isPad() ? -50.f : -20.f);
   return sprite;
+}
+
+void Sky::visit(engine::RenderDevice& device) {
+  if (drawnByHills_) return;
+  Node::visit(device);
 }
 
 void Sky::setOffsetX(float x) {

@@ -41,8 +41,14 @@ class Sky : public engine::Node {
   int screenW() const { return screenW_; }
   int screenH() const { return screenH_; }
   const engine::RenderTexturePtr& renderTexture() const { return _renderTexture; }
+  // The hills in front draw the sky themselves, only where they leave it
+  // uncovered; while they do, the sky's own visit draws nothing.
+  void setDrawnByHills(bool v) { drawnByHills_ = v; }
+  bool isDrawnByHills() const { return drawnByHills_; }
+  void visit(engine::RenderDevice& device) override;
 
  private:
+  bool drawnByHills_ = false;
   engine::SpritePtr _sprite;
   float _offsetX = 0;
   float _scale = 1;

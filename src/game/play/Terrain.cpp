@@ -13,6 +13,7 @@
 #include "kit/ResourceManager.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
+#include "play/Sky.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -54,7 +55,16 @@ Terrain::Terrain() = default;
 
 // The ground body belongs to the world, which the play layer may already
 // have freed by now: only the pool goes with the hills.
-Terrain::~Terrain() { CoinManager::releaseCoinManager(); }
+Terrain::~Terrain() {
+  if (auto sky = backdrop_.lock()) sky->setDrawnByHills(false);
+  CoinManager::releaseCoinManager();
+}
+
+void Terrain::setBackdrop(const std::shared_ptr<Sky>& sky) {
+  if (auto old = backdrop_.lock()) old->setDrawnByHills(false);
+  backdrop_ = sky;
+  if (sky) sky->setDrawnByHills(true);
+}
 
 bool Terrain::initWithWorld(b2World* world, Game* parent) {
   if (!parent) {
@@ -302,6 +312,111 @@ void Terrain::resetHillVertices() {
   }
   prevFromKeyPointI_ = fromKeyPointI_;
   prevToKeyPointI_ = toKeyPointI_;
+  buildDrawTriangles();
+}
+
+namespace {
+struct StripPoint {
+  engine::Vec2 pos, tex;
+};
+
+// The point where the edge from a to b crosses texture row t. Always worked
+// from the end nearer the hill line, so two triangles sharing the edge get
+// the very same point and no pixel is left out or filled twice.
+StripPoint crossing(StripPoint a, StripPoint b, float t) {
+  if (a.tex.y > b.tex.y) std::swap(a, b);
+  const float f = (t - a.tex.y) / (b.tex.y - a.tex.y);
+  return {{a.pos.x + (b.pos.x - a.pos.x) * f, a.pos.y + (b.pos.y - a.pos.y) * f},
+          {a.tex.x + (b.tex.x - a.tex.x) * f, t}};
+}
+
+void emit(std::vector<float>& out, const StripPoint& p) {
+  out.insert(out.end(), {p.pos.x, p.pos.y, p.tex.x, p.tex.y});
+}
+
+// The part of the triangle on one side of texture row t, as triangles.
+void clipTriangle(const StripPoint (&tri)[3], float t, bool above, std::vector<float>& out) {
+  StripPoint poly[4];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    const StripPoint& a = tri[i];
+    const StripPoint& b = tri[(i + 1) % 3];
+    const bool aIn = above ? a.tex.y <= t : a.tex.y >= t;
+    const bool bIn = above ? b.tex.y <= t : b.tex.y >= t;
+    if (aIn) poly[n++] = a;
+    if (aIn != bIn && a.tex.y != t && b.tex.y != t) poly[n++] = crossing(a, b, t);
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    emit(out, poly[0]);
+    emit(out, poly[i]);
+    emit(out, poly[i + 1]);
+  }
+}
+}  // namespace
+
+void Terrain::buildDrawTriangles() {
+  bodyTriangles_.clear();
+  edgeTriangles_.clear();
+  const float edge = kEdgeDepth / static_cast<float>(textureSize_);
+  size_t previousEdgeStart = 0, previousEdgeEnd = 0;
+  for (int i = 0; i + 2 < nHillVertices_; ++i) {
+    // The strip's four vertices a step (top start, top end, bottom start,
+    // bottom end) cover each half of the step twice in a row; a window that
+    // repeats the one before adds no pixel to the opaque body, but it does
+    // blend the translucent edge once more, as the strip always has.
+    if (i > 0 && hillVertices_[static_cast<size_t>(i + 2)] == hillVertices_[static_cast<size_t>(i - 1)]) {
+      for (size_t k = previousEdgeStart; k < previousEdgeEnd; ++k) edgeTriangles_.push_back(edgeTriangles_[k]);
+      previousEdgeStart = previousEdgeEnd = edgeTriangles_.size();
+      continue;
+    }
+    StripPoint tri[3];
+    for (int k = 0; k < 3; ++k)
+      tri[k] = {hillVertices_[static_cast<size_t>(i + k)], hillTexCoords_[static_cast<size_t>(i + k)]};
+    previousEdgeStart = edgeTriangles_.size();
+    clipTriangle(tri, edge, true, edgeTriangles_);
+    previousEdgeEnd = edgeTriangles_.size();
+    clipTriangle(tri, edge, false, bodyTriangles_);
+  }
+  buildBackdropSteps();
+}
+
+void Terrain::buildBackdropSteps() {
+  steps_.clear();
+  const int n = nHillVertices_;
+  if (n == 0 || n % 4 != 0) return;
+  const float edge = kEdgeDepth / static_cast<float>(textureSize_);
+  auto at = [&](int i) {
+    return StripPoint{hillVertices_[static_cast<size_t>(i)], hillTexCoords_[static_cast<size_t>(i)]};
+  };
+  for (int i = 0; i < n; i += 4) {
+    const StripPoint a = at(i), b = at(i + 1), c = at(i + 2), d = at(i + 3);
+    const bool column = a.pos.x == c.pos.x && b.pos.x == d.pos.x && a.pos.x < b.pos.x && a.tex.y == 0 &&
+                        b.tex.y == 0 && c.tex.y == 1 && d.tex.y == 1;
+    const bool ordered = steps_.empty() || a.pos.x >= steps_.back().topP.x;
+    if (!column || !ordered) {
+      // Not a run of steps (a full strip): the sky is drawn whole.
+      steps_.clear();
+      return;
+    }
+    // The same crossings the body's triangles were cut at.
+    steps_.push_back({a.pos, b.pos, crossing(a, c, edge).pos, crossing(b, c, edge).pos, crossing(b, d, edge).pos,
+                      c.pos, d.pos});
+  }
+}
+
+void Terrain::drawBackdrop(engine::RenderDevice& d) {
+  auto sky = backdrop_.lock();
+  if (!sky || !sky->getVisible() || !sky->sprite() || !sky->sprite()->getVisible()) return;
+  engine::Sprite& sprite = *sky->sprite();
+  const engine::AffineTransform toHere = worldToNodeTransform().concat(sprite.nodeToWorldTransform());
+  if (HillBackdrop::draw(d, sprite, toHere, steps_)) return;
+  // A sky this cannot cut: drawn whole, where it stands.
+  float m[16];
+  toHere.toGL(m);
+  d.pushMatrix();
+  d.multMatrix(m);
+  sprite.draw(d);
+  d.popMatrix();
 }
 
 engine::Color4F Terrain::generateColor() const {
@@ -392,17 +507,27 @@ void Terrain::reset() {
 }
 
 void Terrain::draw(engine::RenderDevice& d) {
+  drawBackdrop(d);
   if (_stripes && _stripes->getTexture() && nHillVertices_ > 0) {
     const engine::BlendFunc savedBlend = d.blendFunc();
     d.bindTexture(_stripes->getTexture()->getName());
     d.setColor({1, 1, 1, 1});
+    constexpr int kStride = 4 * sizeof(float);
+    auto drawTriangles = [&](const std::vector<float>& v) {
+      if (v.empty()) return;
+      engine::VertexArrays a;
+      a.positions = v.data();
+      a.positionStride = kStride;
+      a.texCoords = v.data() + 2;
+      a.texCoordStride = kStride;
+      d.drawArrays(engine::Primitive::Triangles, a, 0, static_cast<int>(v.size() / 4));
+    };
+    // The hill texture is opaque below its top line: nothing under it shows.
+    d.setBlendEnabled(false);
+    drawTriangles(bodyTriangles_);
+    d.setBlendEnabled(true);
     d.setBlendFunc(engine::kBlendPremultiplied);
-    d.pushMatrix();
-    engine::VertexArrays strip;
-    strip.positions = &hillVertices_[0].x;
-    strip.texCoords = &hillTexCoords_[0].x;
-    d.drawArrays(engine::Primitive::TriangleStrip, strip, 0, nHillVertices_);
-    d.popMatrix();
+    drawTriangles(edgeTriangles_);
     d.setBlendFunc(savedBlend);
   }
 

@@ -12,10 +12,12 @@
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
+#include "play/HillBackdrop.h"
 #include "play/Path.h"
 #include "play/PathPoint.h"
 
 class b2World;
+class Sky;
 class b2Body;
 
 class Terrain : public engine::Node {
@@ -99,6 +101,20 @@ class Terrain : public engine::Node {
   int nHillVertices() const { return nHillVertices_; }
   const std::array<engine::Vec2, kMaxHillVertices>& hillVertices() const { return hillVertices_; }
   const std::array<engine::Vec2, kMaxHillVertices>& hillTexCoords() const { return hillTexCoords_; }
+  // The strip as drawn, in triangles of interleaved x, y, u, v: the opaque
+  // body of the band, drawn without blending, and its translucent top edge
+  // (the dark line), blended as the strip blends it.
+  const std::vector<float>& bodyTriangles() const { return bodyTriangles_; }
+  const std::vector<float>& edgeTriangles() const { return edgeTriangles_; }
+  // Points below the hill line that the top edge takes: the dark line and
+  // the texels that filtering mixes with it.
+  static constexpr float kEdgeDepth = 6;
+  // The sky behind the hills: drawn by the hills, before their band and
+  // only where the band's body leaves it uncovered. nullptr gives it back.
+  void setBackdrop(const std::shared_ptr<Sky>& sky);
+  // The band's steps when the strip is the regular run of four-vertex
+  // steps that the sky is cut along; empty otherwise (then the sky is drawn whole).
+  const std::vector<HillBackdrop::Step>& backdropSteps() const { return steps_; }
   int screenW() const { return screenW_; }
   int textureSize() const { return textureSize_; }
   int level() const { return level_; }
@@ -108,6 +124,10 @@ class Terrain : public engine::Node {
  private:
   void choosePath();
   void addStripVertex(engine::Vec2 position, engine::Vec2 texCoord);
+  // Cuts the strip's triangles into the body and edge lists.
+  void buildDrawTriangles();
+  void buildBackdropSteps();
+  void drawBackdrop(engine::RenderDevice& device);
   // The world whose hill picture is used: the stored current world, or the
   // world being played when none is stored.
   int pictureWorld() const;
@@ -118,6 +138,9 @@ class Terrain : public engine::Node {
   std::array<engine::Vec2, kMaxHillVertices> hillVertices_{};
   std::array<engine::Vec2, kMaxHillVertices> hillTexCoords_{};
   int nHillVertices_ = 0;
+  std::vector<float> bodyTriangles_, edgeTriangles_;
+  std::vector<HillBackdrop::Step> steps_;
+  std::weak_ptr<Sky> backdrop_;
   std::vector<engine::Vec2> borderVertices_;
   std::vector<engine::Vec2> groundLoop_;
   engine::SpritePtr _stripes;
