@@ -213,4 +213,27 @@ TEST_F(MenusNavigationTest, AScreenOnItsWayOutTakesNoSecondPress) {
   EXPECT_FALSE(delegate->fFromTitleForHelp);
 }
 
+// Help opened from the title returns there once: its close clears the flag,
+// so the help shown before a first game later starts that game.
+TEST_F(MenusNavigationTest, HelpFromTheTitleReturnsThereOnce) {
+  launch();
+  dismissAds();
+  tap({964, 46});  // the title's help
+  settle();
+  ASSERT_EQ(shownName(), "HelpLayer");
+  EXPECT_TRUE(delegate->fFromTitleForHelp);
+  tap({300, 300});
+  settle();
+  ASSERT_EQ(shownName(), "TitleLayer");
+  EXPECT_FALSE(delegate->fFromTitleForHelp);
+
+  showLevels(*this);
+  tap({166, 514});  // a level before the first game opens help
+  settle();
+  ASSERT_EQ(shownName(), "HelpLayer");
+  tap({300, 300});
+  settle();
+  EXPECT_EQ(shownName(), "GameLayer");
+}
+
 }  // namespace
