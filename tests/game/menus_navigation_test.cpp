@@ -187,6 +187,21 @@ TEST_F(MenusNavigationTest, AScreenOnItsWayOutTakesNoSecondPress) {
          t.tap({300, 300});
        },
        false, "TitleLayer", 0.3f, true},
+      {"level back, then a tile", [](auto& t) {
+         AppSettings::setEnterGame();
+         showLevels(t);
+       },
+       [](auto& t) {
+         t.tap({92, 694});
+         t.tap({166, 514});
+       },
+       false, "StageLayer", 0.3f, true},
+      {"world back, then play", showWorlds,
+       [](auto& t) {
+         t.tap({92, 694});
+         t.tap({512, 58});
+       },
+       false, "TitleLayer", 0.3f, true},
       {"title play, then help and a tournament start", [](auto&) {},
        [](auto& t) {
          t.tap({512, 378});
