@@ -148,7 +148,7 @@ def sync_tree(repo, tree):
         if dst.is_file() and dst.read_bytes() == src.read_bytes():
             continue
         dst.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy2(src, dst)
+        shutil.copyfile(src, dst)  # a fresh date, so the build sees the change
 
 
 def test_environment(scratch):

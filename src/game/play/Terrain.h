@@ -104,13 +104,13 @@ class Terrain : public engine::Node {
   int level() const { return level_; }
   const std::shared_ptr<Path>& currentPath() const { return currentPath_; }
   const engine::RenderTexturePtr& renderTexture() const { return _renderTexture; }
+  // The world whose hill picture is used: the stored current world, or the
+  // world being played when none is stored.
+  int pictureWorld() const;
 
  private:
   void choosePath();
   void addStripVertex(engine::Vec2 position, engine::Vec2 texCoord);
-  // The world whose hill picture is used: the stored current world, or the
-  // world being played when none is stored.
-  int pictureWorld() const;
 
   Game* _game = nullptr;
   std::vector<PathPoint> hillKeyPoints_;
