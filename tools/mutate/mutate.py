@@ -14,6 +14,7 @@ shared machine.
   tools/mutate/mutate.py --per-room 20                  # shell, kit, play, menus
   tools/mutate/mutate.py --files src/game/play/Hero.cpp --per-file 10
   tools/mutate/mutate.py --list --rooms play            # the candidates, nothing built
+  tools/mutate/mutate.py --per-room 20 --survivors      # after adding tests: the last survivors again
 
 Results go to build-mutate/results.jsonl (a rerun with the same seed skips
 what is already there) and a summary to build-mutate/report.md.
@@ -172,6 +173,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--scratch", default="build-mutate", help="scratch folder, relative to the repository")
     ap.add_argument("--list", action="store_true", help="print the sampled mutants and stop")
+    ap.add_argument("--survivors", action="store_true",
+                    help="of the sample, try again only the mutants that survived their last run (after adding tests)")
     args = ap.parse_args()
 
     repo = Path(__file__).resolve().parents[2]
@@ -199,6 +202,15 @@ def main():
         items = pool[group]
         count = args.per_file or args.per_room
         sample.extend(rng.sample(items, min(count, len(items))))
+
+    scratch_results = (repo / args.scratch).resolve() / "results.jsonl"
+    if args.survivors:
+        last = {}
+        if scratch_results.exists():
+            for line in scratch_results.read_text().splitlines():
+                rec = json.loads(line)
+                last[rec["key"]] = rec["outcome"]
+        sample = [m for m in sample if last.get(key_of(m)) == "survived"]
 
     if args.list:
         for m in sample:
