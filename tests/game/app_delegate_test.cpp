@@ -176,6 +176,7 @@ TEST_F(AppDelegateTest, BonusCatchUp) {
       {"long away gives ready", true, 20000, 5000, false, false, 0, 0},
       {"clock set back takes nothing", true, -3600, 5000, false, false, 5000, 0},
       {"stored count out of range is clamped", true, 10, 999999, false, false, kBonusIntervalSec - 10, 0},
+      {"stored count below 0 (the timer ran on) reads ready", true, 0, -3, false, false, 0, 0},
       {"launch from the notification stays ready", true, 100, 5000, false, true, 0, 0},
   };
   for (const auto& c : cases) {
