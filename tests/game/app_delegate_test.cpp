@@ -10,6 +10,7 @@
 #include "services/LocalAnalytics.h"
 #include "services/ServiceRecorder.h"
 #include "shell/AppDelegate.h"
+#include "shell/EngineBridge.h"
 #include "shell/Globals.h"
 #include "shell/Ratenudge.h"
 #include "shell/RootViewController.h"
@@ -20,6 +21,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
 #include "platform/Device.h"
 #include "platform/HardwareAddress.h"
@@ -644,6 +646,34 @@ TEST_F(AppDelegateTest, SignInKeepsTheSessionAndPostsTheWaitingPicture) {
   delegate->login();
   platform::MainQueue::drain();
   for (const auto& c : services::ServiceRecorder::shared().calls("facebook")) EXPECT_NE(c.call, "requestWithGraphPath");
+}
+
+// On the desktop an alert answers the keyboard: return presses the last
+// (confirming) button, escape the cancel button.
+TEST_F(AppDelegateTest, AlertKeysPressTheConfirmingAndTheCancelButton) {
+  launch();
+  EngineBridge bridge(nullptr);
+  const struct {
+    const char* key;
+    std::string cancel;
+    std::vector<std::string> others;
+    int pressed;  // -1: none
+  } cases[] = {
+      {"return", "No", {"Maybe", "Yes"}, 2},
+      {"escape", "No", {"Maybe", "Yes"}, 0},
+      {"return", "", {"Ok"}, 0},
+      {"escape", "", {"Ok"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.others.size() + !c.cancel.empty()) + " buttons");
+    platform::AlertCenter::shared().reset();
+    int pressed = -1;
+    auto alert = platform::AlertView::create("", "Sure?", c.cancel, c.others,
+                                             [&pressed](platform::AlertView&, int index) { pressed = index; });
+    alert->show();
+    bridge.keyPressed(c.key);
+    EXPECT_EQ(pressed, c.pressed);
+  }
 }
 
 }  // namespace
