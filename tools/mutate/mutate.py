@@ -219,6 +219,8 @@ def main():
         return 0
 
     scratch.mkdir(parents=True, exist_ok=True)
+    # The results belong to the tree as copied now, whatever changes later.
+    state = repo_state(repo)
     sync_tree(repo, tree)
     if not (build / "CMakeCache.txt").exists():
         cfg = ["cmake", "-S", str(tree), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release"]
@@ -247,7 +249,7 @@ def main():
     if results_path.exists():
         for line in results_path.read_text().splitlines():
             rec = json.loads(line)
-            if rec.get("seedTree") == repo_state(repo):
+            if rec.get("seedTree") == state:
                 done[rec["key"]] = rec
     with results_path.open("a") as results:
         for i, m in enumerate(sample, start=1):
@@ -271,7 +273,7 @@ def main():
                         outcome = "caught"  # a hang is a failure a maintainer sees
             finally:
                 target.write_text(original)
-            rec = dict(m, key=key, room=room_of(m["file"]), outcome=outcome, seedTree=repo_state(repo))
+            rec = dict(m, key=key, room=room_of(m["file"]), outcome=outcome, seedTree=state)
             done[key] = rec
             results.write(json.dumps(rec) + "\n")
             results.flush()
