@@ -13,13 +13,25 @@
 #include "services/LocalAnalytics.h"
 #include "services/ServiceRecorder.h"
 #include "shell/AppDelegate.h"
+#include "shell/EngineBridge.h"
 #include "shell/Globals.h"
 #include "shell/Ratenudge.h"
+#include "shell/RootViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
 #include "services/RewardsInboxButton.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "platform/AlertView.h"
+#include "platform/BuildConfig.h"
 #include "platform/Device.h"
+#include "platform/HardwareAddress.h"
+#include "platform/LocalNotifications.h"
+#include "platform/Sha1.h"
+#include "services/InterstitialAds.h"
+#include "support/loopback_server.h"
 #include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
 #include "services/FacebookClient.h"
@@ -40,6 +52,7 @@ class AppDelegateTest : public GameFixture {
   void TearDown() override {
     Ratenudge::resetForTest();
     delegate.reset();
+    platform::BuildConfig::shared().reset();
     platform::Device::current().setProfile(platform::DeviceProfile::IPad);
     GameFixture::TearDown();
   }
@@ -50,8 +63,8 @@ class AppDelegateTest : public GameFixture {
     o.headless = true;
     o.firstScene = [this]() {
       firstSceneBuiltWithoutGameCenter = !AppDelegate::sharedAppDelegate()->gameCenterManager;
-      auto layer = std::make_shared<engine::Layer>();
-      return layer;
+      firstScene = std::make_shared<engine::Layer>();
+      return firstScene;
     };
     delegate = std::make_unique<AppDelegate>(o);
     platform::Application::shared().launchForTest(*delegate, launchOptions);
@@ -76,46 +89,77 @@ class AppDelegateTest : public GameFixture {
 
   std::unique_ptr<AppDelegate> delegate;
   bool firstSceneBuiltWithoutGameCenter = false;
+  engine::NodePtr firstScene;
 };
 
-TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
-  launch();
-  const auto& trace = delegate->startupTrace();
-  auto pos = [&](const std::string& step) {
-    auto it = std::find(trace.begin(), trace.end(), step);
-    EXPECT_NE(it, trace.end()) << step;
-    return it - trace.begin();
+// Each step of the start-up, by what it leaves with a service stand-in: the
+// calls must come in this order, each with at least these arguments.
+TEST_F(AppDelegateTest, StartUpCallsTheServicesInItsOrder) {
+  const std::string storeAppId = platform::BuildConfig::shared().get(platform::config::kStoreAppId);
+  const struct {
+    const char* service;
+    const char* call;
+    nlohmann::json args;  // the arguments that must match
+  } steps[] = {
+      {"analytics", "startSession", {{"apiKey", "<key set>"}}},
+      {"crashReports", "start",
+       {{"apiKey", "<key set>"}, {"userDictionary", {{"myKey", "myObject"}}}, {"sendImmediately", false}}},
+      {"interstitialAds", "setAppId", {{"appId", "<key set>"}}},
+      {"interstitialAds", "setAppSignature", {{"signature", "<key set>"}}},
+      {"interstitialAds", "cacheInterstitial", {{"location", "TitleOpenedOnce"}}},
+      {"interstitialAds", "cacheMoreApps", nlohmann::json::object()},
+      {"interstitialAds", "startSession", nlohmann::json::object()},
+      {"gameCenter", "authenticateLocalPlayer", nlohmann::json::object()},
+      {"facebook", "create", {{"appId", "<key set>"}, {"sessionDelegate", true}}},
+      {"rewards", "update", nlohmann::json::object()},
+      // The first activation, right after launching.
+      {"installAttribution", "notifyAppID", {{"appId", storeAppId}, {"developerKey", "<key set>"}}},
   };
-  EXPECT_LT(pos("prizeThresholds"), pos("analytics"));
-  EXPECT_LT(pos("analytics"), pos("crashReports"));
-  EXPECT_LT(pos("crashReports"), pos("window"));
-  EXPECT_LT(pos("interstitialAds"), pos("defineUserDefaults"));
-  EXPECT_LT(pos("defineUserDefaults"), pos("volumes"));  // volumes read after the defaults exist
-  EXPECT_LT(pos("volumes"), pos("resources"));
-  EXPECT_LT(pos("resources"), pos("firstScene"));
-  EXPECT_LT(pos("firstScene"), pos("gameCenter"));
-  EXPECT_LT(pos("gameCenter"), pos("facebook"));
-  EXPECT_EQ(trace.back(), "bonusTimer");  // the bonus timer starts last
-  EXPECT_TRUE(firstSceneBuiltWithoutGameCenter);
+  launch();
+  auto calls = services::ServiceRecorder::shared().calls();
+  size_t at = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.service) + "." + step.call);
+    auto it = std::find_if(calls.begin() + static_cast<long>(at), calls.end(), [&](const services::ServiceCall& c) {
+      return c.service == step.service && c.call == step.call;
+    });
+    ASSERT_NE(it, calls.end()) << "not called, or called before the step ahead of it";
+    for (const auto& [key, value] : step.args.items()) EXPECT_EQ(it->args.value(key, nlohmann::json()), value) << key;
+    at = static_cast<size_t>(it - calls.begin()) + 1;
+  }
+  EXPECT_TRUE(firstSceneBuiltWithoutGameCenter) << "the title is built before Game Center is signed in to";
+}
+
+// What start-up leaves with the director, the view and the delegate itself.
+TEST_F(AppDelegateTest, StartUpSetsUpTheDirectorTheViewAndTheSession) {
+  platform::Device::current().setProfile(platform::DeviceProfile::IPhoneRetina);
+  AppSettings::setBackgroundVolume(0.25f);
+  AppSettings::setEffectVolume(0.75f);
+  platform::LocalNotifications::shared().setApplicationIconBadgeNumber(4);
+  engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGB565);
+  launch();
+  auto& director = engine::Director::sharedDirector();
+  EXPECT_TRUE(director.isRetinaDisplay());
+  EXPECT_EQ(director.getDeviceOrientation(), engine::DeviceOrientation::Portrait);
+  EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
+  EXPECT_FALSE(director.isDisplayFPS());
+  EXPECT_FALSE(director.isDepthTest());
+  EXPECT_EQ(director.getRunningScene(), firstScene);
+  EXPECT_EQ(engine::Texture2D::defaultAlphaPixelFormat(), engine::PixelFormat::RGBA8888);
+  EXPECT_EQ(platform::LocalNotifications::shared().applicationIconBadgeNumber(), 0);
+  EXPECT_FLOAT_EQ(SoundManager::sharedSoundManager().backgroundVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(SoundManager::sharedSoundManager().effectVolume(), 0.75f);
+  ASSERT_TRUE(delegate->viewController);
+  EXPECT_TRUE(delegate->viewController->wantsFullScreenLayout());
+  EXPECT_EQ(delegate->interstitialAds, &services::InterstitialAds::shared());
   EXPECT_TRUE(delegate->gameCenterManager);
   EXPECT_EQ(delegate->currentLeaderBoard, "qv2leaderboard");
   EXPECT_EQ(delegate->scoreForPrize, 100000);
   EXPECT_EQ(delegate->timeForPrize, 100);
   EXPECT_EQ(delegate->coinsForPrize, 100);
+  EXPECT_EQ(delegate->m_nLanguage, 0);
   ASSERT_TRUE(delegate->m_timer);
   EXPECT_DOUBLE_EQ(delegate->m_timer->timeInterval(), 1.0);
-
-  // The services heard the start-up in its order, and the interstitial location.
-  auto calls = services::ServiceRecorder::shared().calls();
-  auto callPos = [&](const std::string& service, const std::string& call) {
-    for (size_t i = 0; i < calls.size(); ++i)
-      if (calls[i].service == service && calls[i].call == call) return static_cast<long>(i);
-    ADD_FAILURE() << service << "." << call << " not recorded";
-    return -1L;
-  };
-  EXPECT_LT(callPos("analytics", "startSession"), callPos("crashReports", "start"));
-  EXPECT_LT(callPos("crashReports", "start"), callPos("interstitialAds", "cacheInterstitial"));
-  EXPECT_LT(callPos("interstitialAds", "cacheInterstitial"), callPos("rewards", "update"));
 }
 
 TEST_F(AppDelegateTest, AStoreThatCannotBeOpenedForWritingAtStartIsToldOnce) {
@@ -178,6 +222,7 @@ TEST_F(AppDelegateTest, BonusCatchUp) {
       {"long away gives ready", true, 20000, 5000, false, false, 0, 0},
       {"clock set back takes nothing", true, -3600, 5000, false, false, 5000, 0},
       {"stored count out of range is clamped", true, 10, 999999, false, false, kBonusIntervalSec - 10, 0},
+      {"stored count below 0 (the timer ran on) reads ready", true, 0, -3, false, false, 0, 0},
       {"launch from the notification stays ready", true, 100, 5000, false, true, 0, 0},
   };
   for (const auto& c : cases) {
@@ -337,8 +382,34 @@ TEST_F(AppDelegateTest, TournamentStartAndEndPostTheirNotifications) {
 
 TEST_F(AppDelegateTest, UrlsGoToTheTournamentServiceFirstAndEmptyOnesAreRefused) {
   launch();
-  EXPECT_FALSE(delegate->openURL("", ""));
-  EXPECT_FALSE(delegate->handleOpenURL(""));
+  const std::string facebookUrl =
+      "fb" + platform::BuildConfig::shared().get(platform::config::kFacebookAppId) + "://authorize#token=x";
+  const std::string tournamentUrl = "quimbletournament://join/7";
+  // Which services were asked, in order, and the answer.
+  const struct {
+    std::string url;
+    bool newerEntry;  // openURL:sourceApplication:annotation:, else handleOpenURL:
+    std::vector<std::string> asked;
+    bool taken;
+  } cases[] = {
+      {tournamentUrl, true, {"tournament"}, true},
+      {facebookUrl, true, {"tournament", "facebook"}, true},
+      {"other://x", true, {"tournament", "facebook"}, false},
+      {"", true, {}, false},
+      {facebookUrl, false, {"facebook"}, true},
+      {tournamentUrl, false, {"facebook"}, false},
+      {"", false, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url + (c.newerEntry ? " (openURL)" : " (handleOpenURL)"));
+    services::ServiceRecorder::shared().clear();
+    bool taken = c.newerEntry ? delegate->openURL(c.url, "com.example.source") : delegate->handleOpenURL(c.url);
+    EXPECT_EQ(taken, c.taken);
+    std::vector<std::string> asked;
+    for (const auto& call : services::ServiceRecorder::shared().calls())
+      if (call.call == "handleOpenURL") asked.push_back(call.service);
+    EXPECT_EQ(asked, c.asked);
+  }
 }
 
 TEST_F(AppDelegateTest, RewardsButtonIsTheSameButtonAtTheSamePlace) {
@@ -368,10 +439,103 @@ TEST_F(AppDelegateTest, RewardsButtonIsTheSameButtonAtTheSamePlace) {
 TEST_F(AppDelegateTest, LocalisationHelpers) {
   launch();
   EXPECT_EQ(delegate->getLocalizeString("resetbutton.png"), "resetbutton.png");
-  EXPECT_EQ(delegate->getLocalizeString2("notenough").empty(), false);
+  EXPECT_EQ(delegate->getLocalizeString1("title"), "title");
+  // Language 0 reads the "English" table; a key it lacks comes back as it is.
+  EXPECT_EQ(delegate->getLocalizeString2("notenough"), "Not enough coins! Collect more coins on the hills to buy this.");
+  EXPECT_EQ(delegate->getLocalizeString2("no such key"), "no such key");
   delegate->m_nLanguage = 1;
   EXPECT_EQ(delegate->getLocalizeString("resetbutton.png"), "resetbutton_ch.png");
+  EXPECT_EQ(delegate->getLocalizeString(".png"), "");
   EXPECT_EQ(delegate->getLocalizeString1("title"), "title_ch");
+  EXPECT_EQ(delegate->getLocalizeString2("notenough"), "金币不足！去山丘上收集更多金币再来购买吧。");
+}
+
+// The life-cycle handlers by what each leaves behind.
+TEST_F(AppDelegateTest, LifeCycleHandlersClearTheBadgeDropUnusedTexturesAndZeroTheNextStep) {
+  launch();
+  auto& badge = platform::LocalNotifications::shared();
+
+  badge.setApplicationIconBadgeNumber(3);
+  g_titleScreenOpenedThisSession = true;
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_EQ(badge.applicationIconBadgeNumber(), 0) << "entering the background";
+  EXPECT_FALSE(g_titleScreenOpenedThisSession);
+  platform::Application::shared().simulateWindowEvent(SDL_WINDOWEVENT_RESTORED);
+
+  badge.setApplicationIconBadgeNumber(2);
+  g_nBonusTimeSec = 1234;
+  delegate->didReceiveLocalNotification({});
+  EXPECT_EQ(badge.applicationIconBadgeNumber(), 0) << "a bonus notification while running";
+  EXPECT_EQ(g_nBonusTimeSec, 1234);
+
+  // A memory warning drops what nothing holds and keeps what a node holds.
+  auto& textures = engine::TextureCache::sharedTextureCache();
+  auto& frames = engine::SpriteFrameCache::sharedSpriteFrameCache();
+  auto kept = textures.addImage("BgBox.png");
+  ASSERT_TRUE(kept);
+  ASSERT_TRUE(textures.addImage("BgBox1.png"));
+  frames.addSpriteFrame(engine::SpriteFrame::create(kept, engine::Rect(0, 0, 4, 4)), "unused-frame");
+  ASSERT_TRUE(frames.hasSpriteFrame("unused-frame"));
+  delegate->applicationDidReceiveMemoryWarning();
+  EXPECT_TRUE(textures.textureForKey("BgBox.png"));
+  EXPECT_FALSE(textures.textureForKey("BgBox1.png"));
+  EXPECT_FALSE(frames.hasSpriteFrame("unused-frame"));
+
+  auto& director = engine::Director::sharedDirector();
+  ASSERT_FALSE(director.isNextDeltaTimeZero());
+  delegate->applicationSignificantTimeChange();
+  EXPECT_TRUE(director.isNextDeltaTimeZero());
+}
+
+// Every return to the foreground counts as a use of the rating prompt that may
+// ask: the fifth use, counting the launch, brings the question.
+TEST_F(AppDelegateTest, ReturnsToTheForegroundCountForTheRatingPrompt) {
+  Ratenudge::sharedInstance().setNetworkCheck([] { return true; });
+  launch();
+  auto asked = [] {
+    Ratenudge::sharedInstance().waitForCounting();
+    platform::MainQueue::drain();
+    return platform::AlertCenter::shared().visibleAlert() != nullptr;
+  };
+  EXPECT_FALSE(asked());
+  for (int i = 2; i <= 4; ++i) {
+    backgroundFor(10);
+    EXPECT_FALSE(asked()) << "use " << i;
+  }
+  backgroundFor(10);
+  EXPECT_TRUE(asked());
+}
+
+// Where the two web requests go and what comes back of them.
+TEST_F(AppDelegateTest, PrizeThresholdsAndInstallReportAskTheirServers) {
+  TestServer server([](const std::string& line) {
+    if (line.rfind("GET /qv2/getconstants.php ", 0) == 0)
+      return reply(200, "OK", R"({"scoreForPrize": 123456, "timeForPrize": 77, "coinsForPrize": 55})");
+    return reply(200, "OK", "");
+  });
+  const std::string host = server.url("").substr(std::string("http://").size());
+  platform::BuildConfig::shared().set(platform::config::kProductHost, host);
+  platform::BuildConfig::shared().set(platform::config::kMakerHost, host);
+  launch();
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((server.requestLines().size() < 2 || delegate->scoreForPrize != 123456) &&
+         std::chrono::steady_clock::now() < limit) {
+    platform::MainQueue::drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  auto lines = server.requestLines();
+  std::sort(lines.begin(), lines.end());
+  // The identifier is the SHA-1 of the hardware address in upper case.
+  auto address = platform::HardwareAddress::firstNonLoopback();
+  const std::string mac = address ? address->text(true) : "if_nametoindex failure";
+  EXPECT_EQ(delegate->getMacAddress(), mac);
+  const std::vector<std::string> expected = {
+      "GET /qv2/getconstants.php HTTP/1.1",
+      "GET /qv2/trackinstall.php?odin=" + platform::sha1Hex(mac) + " HTTP/1.1"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(delegate->scoreForPrize, 123456);
+  EXPECT_EQ(delegate->timeForPrize, 77);
+  EXPECT_EQ(delegate->coinsForPrize, 55);
 }
 
 TEST_F(AppDelegateTest, LifeCyclePausesAndStopsTheDirector) {
@@ -494,7 +658,66 @@ TEST_F(AppDelegateTest, ScoreShareSignsInAndOpensTheFeedDialogEachTime) {
   EXPECT_EQ(dialogs[0]["params"]["caption"], "Addicting game");
   EXPECT_EQ(dialogs[0]["params"]["name"], "Quimble Velko 2");
   EXPECT_EQ(dialogs[0]["params"]["description"], AppDelegate::scoreDescription(12345));
+  EXPECT_EQ(dialogs[0]["params"]["picture"],
+            "http://" + platform::BuildConfig::shared().get(platform::config::kProductHost) + "/iphone/114.png");
+  EXPECT_EQ(dialogs[0]["params"]["link"], platform::BuildConfig::shared().get(platform::config::kStorePageUrl));
   EXPECT_EQ(dialogs[1]["params"]["description"], AppDelegate::scoreDescription(7));
+}
+
+// A sign-in keeps the session in the secure store, so the next launch
+// restores it, and sends the waiting picture as one photo post.
+TEST_F(AppDelegateTest, SignInKeepsTheSessionAndPostsTheWaitingPicture) {
+  launch();
+  delegate->chaImg = {0x89, 'P', 'N', 'G'};
+  delegate->m_fImagePost = true;
+  services::ServiceRecorder::shared().clear();
+  delegate->login();
+  platform::MainQueue::drain();
+  const std::string token = delegate->facebook->accessToken();
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(platform::SecureStore::shared().get("access_token").value_or(""), token);
+  EXPECT_TRUE(platform::SecureStore::shared().getDate("exp_date"));
+  EXPECT_FALSE(delegate->m_fImagePost);
+  std::vector<nlohmann::json> posts;
+  for (const auto& c : services::ServiceRecorder::shared().calls("facebook"))
+    if (c.call == "requestWithGraphPath") posts.push_back(c.args);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0]["graphPath"], "me/photos");
+  EXPECT_EQ(posts[0]["httpMethod"], "POST");
+  EXPECT_EQ(posts[0]["params"]["source"], "<4 bytes>");
+  // A second sign-in with nothing waiting posts nothing.
+  services::ServiceRecorder::shared().clear();
+  delegate->login();
+  platform::MainQueue::drain();
+  for (const auto& c : services::ServiceRecorder::shared().calls("facebook")) EXPECT_NE(c.call, "requestWithGraphPath");
+}
+
+// On the desktop an alert answers the keyboard: return presses the last
+// (confirming) button, escape the cancel button.
+TEST_F(AppDelegateTest, AlertKeysPressTheConfirmingAndTheCancelButton) {
+  launch();
+  EngineBridge bridge(nullptr);
+  const struct {
+    const char* key;
+    std::string cancel;
+    std::vector<std::string> others;
+    int pressed;  // -1: none
+  } cases[] = {
+      {"return", "No", {"Maybe", "Yes"}, 2},
+      {"escape", "No", {"Maybe", "Yes"}, 0},
+      {"return", "", {"Ok"}, 0},
+      {"escape", "", {"Ok"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.others.size() + !c.cancel.empty()) + " buttons");
+    platform::AlertCenter::shared().reset();
+    int pressed = -1;
+    auto alert = platform::AlertView::create("", "Sure?", c.cancel, c.others,
+                                             [&pressed](platform::AlertView&, int index) { pressed = index; });
+    alert->show();
+    bridge.keyPressed(c.key);
+    EXPECT_EQ(pressed, c.pressed);
+  }
 }
 
 }  // namespace

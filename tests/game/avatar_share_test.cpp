@@ -191,6 +191,7 @@ TEST_F(AvatarShareTest, ThePictureHoldsTheBodyTheWornPiecesAndTheCentredName) {
     EXPECT_FALSE(p.differsIn(bare, 0, 141, 188, 188));
     EXPECT_FALSE(p.differsIn(bare, 0, 40, 74, 188));
     EXPECT_FALSE(p.differsIn(bare, 144, 40, 188, 188));
+    EXPECT_FALSE(p.differsIn(bare, 74, 40, 144, 101)) << "no other piece (glasses) under the hat";
     // The text starts at its centred x, its baseline at 15.
     const int left = p.leftmostIn(5, 40);
     EXPECT_GE(left, n.startX);

@@ -37,7 +37,15 @@ TEST_F(GameCenterManagerTest, AvailabilityByVersion) {
     gc->setPlatform(c.playerClass, c.version);
     EXPECT_EQ(GameCenterManager::isGameCenterAvailable(), c.available) << c.version;
   }
-  EXPECT_FALSE(GameCenterManager::versionAtLeast("4.9", "4.10"));
+  // Versions of different lengths compare as if padded with zeros.
+  const struct {
+    const char* version;
+    const char* minimum;
+    bool atLeast;
+  } versions[] = {{"4.9", "4.10", false}, {"4", "4.1", false},    {"4.1.5", "4.1", true},
+                  {"4.1", "4.1.0", true}, {"4.1", "4.1.1", false}, {"4.0.9.9", "4.1", false}};
+  for (const auto& v : versions)
+    EXPECT_EQ(GameCenterManager::versionAtLeast(v.version, v.minimum), v.atLeast) << v.version << " vs " << v.minimum;
 }
 
 TEST_F(GameCenterManagerTest, AchievementSentOnceAndNotResentWhenEarned) {

@@ -3,6 +3,9 @@
 // the floating texts that come and go.
 #include "game_layer_fixture.h"
 
+#include <cmath>
+#include <functional>
+
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
 
@@ -106,6 +109,45 @@ TEST_F(GameLayerBonusTest, BonusesAndWhereTheyCount) {
   EXPECT_GT(g.floatingTexts()[0]->getScale(), 1.2f);
   tick(40);
   EXPECT_TRUE(g.floatingTexts().empty());
+}
+
+// Each floating text by its place, how long it lasts and how far it grows.
+TEST_F(GameLayerBonusTest, FloatingTextsLastTheirOwnTime) {
+  GameLayer& g = play();
+  const struct {
+    const char* text;
+    std::function<void()> show;
+    float y;        // iPad
+    float seconds;  // fade and growth
+    float scale;    // reached at the end
+  } cases[] = {
+      {"YEE HAA Bonus!", [&] { g.showCloudsBonus(); }, 624, 2.0f, 1.4f},
+      {"SUPER MAGNET!", [&] { g.showTookMagnet(); }, 432, 1.2f, 1.4f},
+      {"DOUBLE POINTS!", [&] { g.showTookDoublePoints(); }, 432, 1.2f, 1.4f},
+      {"EXTRA TIME!", [&] { g.showTookExtraTime(); }, 432, 1.2f, 1.4f},
+      {"EXTRA SPEED!", [&] { g.showTookSpeed(); }, 432, 1.2f, 1.4f},
+      {"COIN BOOSTER!", [&] { g.showTookBooster(); }, 432, 1.2f, 1.4f},
+      {"BOOM BONUS!", [&] { g.showBoomBonus(); }, 432, 1.4f, 1.4f},
+      {"LAUNCH BONUS!", [&] { g.showLaunchBonus(); }, 432, 1.4f, 1.4f},
+      {"SUPER SIZE!", [&] { g.showTookEnlarge(); }, 432, 1.2f, 1.4f},
+      {"", [&] { g.showHit(); }, 720, 1.0f, 1.2f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(g.floatingTexts().empty());
+    c.show();
+    ASSERT_EQ(g.floatingTexts().size(), 1u);
+    engine::LabelTTF* label = g.floatingTexts()[0];
+    EXPECT_EQ(label->getString(), c.text);
+    EXPECT_EQ(label->getPosition(), engine::Vec2(512, c.y));
+    const int ticks = static_cast<int>(std::lround(c.seconds * 60));
+    tick(ticks - 6);  // 0.1 s before the end
+    ASSERT_EQ(g.floatingTexts().size(), 1u) << "gone too early";
+    const float t = (c.seconds - 0.1f) / c.seconds;
+    EXPECT_NEAR(g.floatingTexts()[0]->getScale(), 1 + (c.scale - 1) * t, 0.02);
+    tick(12);
+    EXPECT_TRUE(g.floatingTexts().empty()) << "still there 0.1 s after the end";
+  }
 }
 
 }  // namespace

@@ -148,12 +148,15 @@ TEST_F(GameLayerLoopTest, ScoreFollowsDistanceDoublePointsAndGoesDownBackwards) 
     SCOPED_TRACE(doubled ? "double points" : "plain");
     g.heroPtr()->setEatedScore2x(doubled);
     placeHero(5000, 4000);  // high above the pickups
+    // About 20 points a tick: fast enough that the factor shows (trunc(3 x 1.2) would be 3).
+    g.heroPtr()->body()->SetLinearVelocity(b2Vec2(37.5f, 0));
     tick();
     const int before = g.getMScore();
     const float x0 = g.heroPtr()->getPosition().x;
     tick();
     const int d = static_cast<int>(g.heroPtr()->getPosition().x - static_cast<float>(static_cast<int>(x0)));
-    ASSERT_GT(d, 2);
+    ASSERT_GE(d, 16);
+    ASSERT_NE(static_cast<int>(d * 1.2), static_cast<int>(d * 1.25)) << d;
     EXPECT_EQ(g.getMScore() - before, doubled ? static_cast<int>(d * 1.2) : d);
   }
   g.heroPtr()->setEatedScore2x(false);
@@ -161,6 +164,21 @@ TEST_F(GameLayerLoopTest, ScoreFollowsDistanceDoublePointsAndGoesDownBackwards) 
   placeHero(4000, 4000);
   tick();
   EXPECT_LT(g.getMScore(), before - 900) << "moving back lowers the score";
+}
+
+// Within one tick: the velocity floor, then the physics step, then the
+// quimble's node follows its body.
+TEST_F(GameLayerLoopTest, TheFloorActsBeforeTheStepAndTheNodeFollowsAfterIt) {
+  GameLayer& g = play();
+  tap();
+  tick();
+  placeHero(5000, 4000);  // standing still: only the floor moves it forward
+  tick();
+  const b2Vec2 body = g.heroPtr()->body()->GetPosition();
+  // The iPad's floor of 6 m/s over one 1/60 s step, in points.
+  EXPECT_NEAR(body.x * 32 - 5000, 6.0 * 32 / 60, 0.3);
+  EXPECT_NEAR(g.heroPtr()->getPosition().x, body.x * 32, 0.01);
+  EXPECT_NEAR(g.heroPtr()->getPosition().y, body.y * 32, 0.01);
 }
 
 TEST_F(GameLayerLoopTest, EveryChangeOfStretchSpeedsTheChaserAndItIsHeldWithin2000) {

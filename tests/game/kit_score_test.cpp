@@ -165,6 +165,42 @@ class SQLDatabaseTest : public ScoreTest {
   std::unique_ptr<SQLDatabase> db;
 };
 
+// Text read from a blob column is kept only when it is well-formed UTF-8.
+TEST_F(SQLDatabaseTest, OnlyWellFormedUtf8IsReadAsText) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool kept;
+  } cases[] = {
+      {"two bytes", "\xc3\xa9", true},
+      {"three bytes", "\xe2\x82\xac", true},
+      {"four bytes", "\xf0\x9f\x98\x80", true},
+      {"the last code point", "\xf4\x8f\xbf\xbf", true},
+      {"overlong in two bytes", "\xc0\xaf", false},
+      {"overlong in three bytes", "\xe0\x80\xaf", false},
+      {"overlong in four bytes", "\xf0\x80\x80\xaf", false},
+      {"a surrogate", "\xed\xa0\x80", false},
+      {"past the last code point", "\xf4\x90\x80\x80", false},
+      {"cut short", "\xe2\x82", false},
+      {"a lone continuation byte", "a\x80", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db->runDynamicSQL("delete from kinds", "kinds"));
+    sqlite3_stmt* stmt = db->prepare("insert into kinds (b) values (?)");
+    ASSERT_TRUE(stmt);
+    sqlite3_bind_blob(stmt, 1, c.bytes.data(), static_cast<int>(c.bytes.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    const auto rows = db->lookupAllForSQL("select b from kinds");
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].count("b"), c.kept ? 1u : 0u);
+    if (c.kept) {
+      EXPECT_EQ(rows[0].at("b"), SQLDatabase::Value(c.bytes));
+    }
+  }
+}
+
 TEST_F(SQLDatabaseTest, ColumnsBecomeValuesByTheirKind) {
   sqlite3_stmt* stmt = db->prepare("insert into kinds values (?, ?, ?, ?, ?)");
   ASSERT_TRUE(stmt);

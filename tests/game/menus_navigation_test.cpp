@@ -187,6 +187,21 @@ TEST_F(MenusNavigationTest, AScreenOnItsWayOutTakesNoSecondPress) {
          t.tap({300, 300});
        },
        false, "TitleLayer", 0.3f, true},
+      {"level back, then a tile", [](auto& t) {
+         AppSettings::setEnterGame();
+         showLevels(t);
+       },
+       [](auto& t) {
+         t.tap({92, 694});
+         t.tap({166, 514});
+       },
+       false, "StageLayer", 0.3f, true},
+      {"world back, then play", showWorlds,
+       [](auto& t) {
+         t.tap({92, 694});
+         t.tap({512, 58});
+       },
+       false, "TitleLayer", 0.3f, true},
       {"title play, then help and a tournament start", [](auto&) {},
        [](auto& t) {
          t.tap({512, 378});
@@ -211,6 +226,28 @@ TEST_F(MenusNavigationTest, AScreenOnItsWayOutTakesNoSecondPress) {
   }
   // The first-game help leaves the title-from-help flag as it found it.
   EXPECT_FALSE(delegate->fFromTitleForHelp);
+}
+
+// Help opened from the title returns there once: its close clears the flag,
+// so the help shown before a first game later starts that game.
+TEST_F(MenusNavigationTest, HelpFromTheTitleReturnsThereOnce) {
+  launch();
+  tap({964, 46});  // the title's help
+  settle();
+  ASSERT_EQ(shownName(), "HelpLayer");
+  EXPECT_TRUE(delegate->fFromTitleForHelp);
+  tap({300, 300});
+  settle();
+  ASSERT_EQ(shownName(), "TitleLayer");
+  EXPECT_FALSE(delegate->fFromTitleForHelp);
+
+  showLevels(*this);
+  tap({166, 514});  // a level before the first game opens help
+  settle();
+  ASSERT_EQ(shownName(), "HelpLayer");
+  tap({300, 300});
+  settle();
+  EXPECT_EQ(shownName(), "GameLayer");
 }
 
 }  // namespace

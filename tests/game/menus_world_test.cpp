@@ -35,14 +35,15 @@ TEST_F(MenusWorldTest, UnlockingAWorld) {
     engine::Vec2 tapAt;
     bool lockedAfter;
     int walletAfter;
-    int storedWorldAfter;
+    int storedWorldAfter;  // 0: the current world as it was
   };
   const Case cases[] = {
       {"exactly the cost", 2, true, 1500, kButton, false, 0, 2},
-      {"one coin short", 2, true, 1499, kButton, true, 1499, 2},
+      {"one coin short", 2, true, 1499, kButton, true, 1499, 0},
       {"the dearest world", 6, true, 10000, kButton, false, 0, 6},
       {"a tap on the locked preview", 3, true, 4000, kPreview, false, 0, 3},
-      {"already open: the spot plays", 2, false, 5000, kButton, false, 5000, 2},
+      {"already open: the spot plays (and stores it after the loading delay)", 2, false, 5000, kButton, false, 5000,
+       0},
       {"locked but free: no button, the preview unlocks", 1, true, 10, kPreview, false, 10, 1},
   };
   for (const auto& c : cases) {
@@ -58,11 +59,14 @@ TEST_F(MenusWorldTest, UnlockingAWorld) {
     EXPECT_EQ(s->sprLock->getVisible(), c.lockedBefore);
     EXPECT_EQ(s->unlockMenu->getVisible(), c.lockedBefore && cost > 0);
     EXPECT_EQ(s->labelUnlockByGold->getString(), cost ? std::to_string(cost) : "");
+    // Another current world on record, so that only the unlock can store this one.
+    const int otherWorld = c.world % 6 + 1;
+    AppSettings::setStage(otherWorld);
 
     tap(c.tapAt);
     EXPECT_EQ(AppSettings::getLockForStage(c.world), c.lockedAfter);
     EXPECT_EQ(AppSettings::getMyQC(), c.walletAfter);
-    EXPECT_EQ(AppSettings::getStage(), c.storedWorldAfter);
+    EXPECT_EQ(AppSettings::getStage(), c.storedWorldAfter ? c.storedWorldAfter : otherWorld);
     // The screen shows the new state at once.
     EXPECT_EQ(s->sprLock->getVisible(), c.lockedAfter);
     EXPECT_EQ(s->playMenu->getVisible(), !c.lockedAfter);

@@ -1,5 +1,7 @@
 #include <string>
+#include <vector>
 
+#include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "kit/SoundManager.h"
 #include "overlays_fixture.h"
@@ -60,15 +62,28 @@ TEST_F(PauseOverlayTest, ButtonThatFreesItsOverlayIsSafe) {
   EXPECT_TRUE(host->getChildren().empty());
 }
 
+// Every text drawn under a node, at any depth.
+std::vector<std::string> textsUnder(const engine::Node& node) {
+  std::vector<std::string> texts;
+  if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(&node)) texts.push_back(ttf->getString());
+  if (auto* bm = dynamic_cast<const engine::LabelBMFont*>(&node)) texts.push_back(bm->getString());
+  for (const auto& child : node.getChildren())
+    for (auto& t : textsUnder(*child)) texts.push_back(std::move(t));
+  return texts;
+}
+
 TEST_F(PauseOverlayTest, ObjectiveTextIsNeverShown) {
+  // What a shown objective would look like: a label somewhere below the overlay.
+  auto shown = std::make_shared<engine::Node>();
+  auto menu = std::make_shared<engine::Node>();
+  menu->addChild(engine::LabelTTF::create("Collect 50 coins", "Sphericals", 20));
+  shown->addChild(menu);
+  ASSERT_EQ(textsUnder(*shown), std::vector<std::string>{"Collect 50 coins"});
+
   auto overlay = PauseLayer::initWithObjective("Collect 50 coins");
   addOverlay(overlay);
-  for (const auto& child : overlay->getChildren()) {
-    auto* label = dynamic_cast<engine::LabelTTF*>(child.get());
-    if (label) {
-      EXPECT_EQ(label->getString().find("Collect"), std::string::npos);
-    }
-  }
+  tick();
+  for (const auto& text : textsUnder(*overlay)) EXPECT_EQ(text.find("Collect"), std::string::npos) << text;
 }
 
 TEST_F(PauseOverlayTest, LevelMenuLeavesForLevelSelectionWithAForfeit) {

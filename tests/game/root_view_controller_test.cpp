@@ -68,7 +68,15 @@ TEST_F(RootViewControllerTest, LandscapeOnlyAndTheGlViewFrame) {
   EXPECT_TRUE(root.shouldAutorotateToInterfaceOrientation(4));
   EXPECT_FALSE(root.shouldAutorotateToInterfaceOrientation(1));
   EXPECT_EQ(root.supportedInterfaceOrientations(), 24);
-  EXPECT_EQ(root.willRotateToInterfaceOrientation(3, 0.3), (engine::Rect{0, 0, 960, 640}));
+  // The GL view's frame in pixels of the 2x phone: landscape turns the
+  // portrait screen, portrait keeps it, anything else is empty.
+  const struct {
+    int orientation;
+    engine::Rect frame;
+  } turns[] = {{3, {0, 0, 960, 640}}, {4, {0, 0, 960, 640}}, {1, {0, 0, 640, 960}},
+               {2, {0, 0, 640, 960}}, {0, {0, 0, 0, 0}},     {5, {0, 0, 0, 0}}};
+  for (const auto& t : turns)
+    EXPECT_EQ(root.willRotateToInterfaceOrientation(t.orientation, 0.3), t.frame) << t.orientation;
 }
 
 }  // namespace

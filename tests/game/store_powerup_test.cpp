@@ -19,6 +19,8 @@ class StorePowerupTest : public StoreFixture {
     GrowButton* buttons[] = {tab.buyButton1, tab.buyButton2, tab.buyButton3, tab.buyButton4};
     return buttons[pack];
   }
+  // The collect buttons' centres on the iPad, packs of 1, 5, 10 and 25.
+  static constexpr engine::Vec2 kButtonAt[] = {{442, 438}, {805, 438}, {442, 101}, {805, 101}};
 };
 
 TEST_F(StorePowerupTest, BuyingAPack) {
@@ -41,7 +43,8 @@ TEST_F(StorePowerupTest, BuyingAPack) {
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->getNeedGoldCount(tag), c.price);
 
-    press(button(*tab, c.pack));
+    EXPECT_EQ(button(*tab, c.pack)->convertToWorldSpace({0, 0}), kButtonAt[c.pack]);
+    tap(kButtonAt[c.pack]);
     settle();
     const bool bought = c.shortBy == 0;
     EXPECT_EQ(AppSettings::getPowerups(), bought ? 2 + c.rockets : 2);

@@ -20,22 +20,23 @@ struct RowAccess {
   const char* messageKey;
   void (*setLevel)(int);
   int (*level)();
+  engine::Vec2 buttonAt;  // the buy button's centre on the iPad
 };
 
 const RowAccess kSpeed{"speed", 1, &StoreSubUpgradeLayer::_speedUpgradeMenu, &StoreSubUpgradeLayer::_labelSpeedUpgrade,
                        &StoreSubUpgradeLayer::fasterSprite, "silder1_", "UpgradeBought-Speed",
-                       "notenoughforspeedlevelup", &AppSettings::setSpeedLevel, &AppSettings::speedLevel};
+                       "notenoughforspeedlevelup", &AppSettings::setSpeedLevel, &AppSettings::speedLevel, {885, 581}};
 const RowAccess kHeight{"height", 2, &StoreSubUpgradeLayer::_heightUpgradeMenu,
                         &StoreSubUpgradeLayer::_labelHeightUpgrade, &StoreSubUpgradeLayer::higherSprite, "silder2_",
                         "UpgradeBought-Height", "notenoughforheightlevelup", &AppSettings::setHeightLevel,
-                        &AppSettings::heightLevel};
+                        &AppSettings::heightLevel, {885, 419}};
 const RowAccess kMagnet{"magnet", 3, &StoreSubUpgradeLayer::_magnetUpgradeMenu,
                         &StoreSubUpgradeLayer::_labelMagnetUpgrade, &StoreSubUpgradeLayer::magnetSprite, "silder3_",
                         "UpgradeBought-Magnet", "notenoughformagnetlevelup", &AppSettings::setMagnetLevel,
-                        &AppSettings::magnetLevel};
+                        &AppSettings::magnetLevel, {885, 248}};
 const RowAccess kCoins{"coins", 4, &StoreSubUpgradeLayer::_coinUpgradeMenu, &StoreSubUpgradeLayer::_labelCoinUpgrade,
                        &StoreSubUpgradeLayer::coinsSprite, "silder4_", "UpgradeBought-Coins",
-                       "notenoughforcoinslevelup", &AppSettings::setCoinsLevel, &AppSettings::coinsLevel};
+                       "notenoughforcoinslevelup", &AppSettings::setCoinsLevel, &AppSettings::coinsLevel, {885, 70}};
 
 class StoreUpgradeTest : public StoreFixture {
  public:
@@ -84,7 +85,8 @@ TEST_F(StoreUpgradeTest, BuyingTheNextLevel) {
     ASSERT_NE(tab, nullptr);
     const int newLevel = c.bought ? c.level + 1 : c.level;
 
-    press(tab->*c.row.button);
+    EXPECT_EQ((tab->*c.row.button)->convertToWorldSpace({0, 0}), c.row.buttonAt);
+    tap(c.row.buttonAt);
     EXPECT_EQ(c.row.level(), newLevel);
     EXPECT_EQ(tab->levelOfRow(c.row.row), newLevel);
     EXPECT_EQ(AppSettings::getMyQC(), c.walletAfter);

@@ -415,13 +415,21 @@ TEST_F(TerrainTest, HillColourByWorldAndPictureOfTheStoredWorld) {
   EXPECT_EQ(Terrain().generateColor(), (engine::Color4F{1, 1, 1, 1}));
   EXPECT_TRUE(logged("no hill colour for index -1"));
 
-  // A stored world outside 1..6 falls back to the world being played.
+  // A stored world outside 1..6 falls back to the world being played, and
+  // to the first world when that is out of range too.
   loadWorld(worldText(forty, zigzag));
-  Terrain::setTerrainColorIndex(3);
-  AppSettings::setStage(0);
-  platform::clearLog();
-  build();
-  EXPECT_TRUE(logged("using world 4's hill picture"));
+  const struct {
+    int stored, colorIndex, picture;
+  } worlds[] = {{2, 3, 2}, {6, 0, 6}, {0, 3, 4}, {7, 5, 6}, {0, 9, 1}, {-1, -1, 1}};
+  for (const auto& w : worlds) {
+    SCOPED_TRACE("stored " + std::to_string(w.stored) + ", colour index " + std::to_string(w.colorIndex));
+    Terrain::setTerrainColorIndex(w.colorIndex);
+    AppSettings::setStage(w.stored);
+    platform::clearLog();
+    EXPECT_EQ(build().pictureWorld(), w.picture);
+    const bool outside = w.stored < 1 || w.stored > 6;
+    EXPECT_EQ(logged("using world " + std::to_string(w.picture) + "'s hill picture"), outside);
+  }
 }
 
 }  // namespace

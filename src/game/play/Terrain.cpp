@@ -432,9 +432,10 @@ int Terrain::pictureWorld() const {
   const int stored = AppSettings::getStage();
   if (stored >= 1 && stored <= ResourceManager::kWorldCount) return stored;
   const int played = g_terrainColorIndex + 1;
+  const int world = played >= 1 && played <= ResourceManager::kWorldCount ? played : 1;
   platform::logError("Terrain: the stored world " + std::to_string(stored) + " is not 1..6; using world " +
-                     std::to_string(played >= 1 && played <= 6 ? played : 1) + "'s hill picture");
-  return played >= 1 && played <= 6 ? played : 1;
+                     std::to_string(world) + "'s hill picture");
+  return world;
 }
 
 engine::TexturePtr Terrain::generateStripesTexture() {

@@ -120,6 +120,9 @@ class Terrain : public engine::Node {
   int level() const { return level_; }
   const std::shared_ptr<Path>& currentPath() const { return currentPath_; }
   const engine::RenderTexturePtr& renderTexture() const { return _renderTexture; }
+  // The world whose hill picture is used: the stored current world, or the
+  // world being played when none is stored.
+  int pictureWorld() const;
 
  private:
   void choosePath();
@@ -128,9 +131,6 @@ class Terrain : public engine::Node {
   void buildDrawTriangles();
   void buildBackdropSteps();
   void drawBackdrop(engine::RenderDevice& device);
-  // The world whose hill picture is used: the stored current world, or the
-  // world being played when none is stored.
-  int pictureWorld() const;
 
   Game* _game = nullptr;
   std::vector<PathPoint> hillKeyPoints_;

@@ -69,36 +69,29 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   auto& director = engine::Director::sharedDirector();
   auto& app = platform::Application::shared();
 
-  trace("orientationNotifications");  // 1: the desktop window never turns
+  // 1: no orientation notifications: the desktop window never turns.
 
   scoreForPrize = 100000;  // 2
   timeForPrize = 100;
   coinsForPrize = 100;
-  trace("prizeThresholds");
   getConstantsFromServer();
 
   services::Analytics::shared().startSession(config.get(platform::config::kAnalyticsApiKey));  // 3
-  trace("analytics");
 
   app.registerForRemoteNotificationTypes(kRemoteNotificationTypes);  // 4
-  trace("remoteNotifications");
 
   services::CrashReporter::shared().start(config.get(platform::config::kCrashReportApiKey),  // 5
                                           {{"myKey", "myObject"}}, false);
-  trace("crashReports");
 
   m_fImagePost = false;  // 6
   fFromTitleLayer = false;
   fFromTitleForHelp = false;
 
   createGLView();  // 7 and 10: the window and its GL view are one on the desktop
-  trace("window");
-  trace("director");  // 8: the fixed-tick director stands for the display link
+  // 8: the fixed-tick director stands for the display link.
 
   viewController = std::make_unique<RootViewController>();  // 9
   viewController->setWantsFullScreenLayout(true);
-  trace("rootViewController");
-  trace("glView");
 
   platform::LocalNotifications::shared().setApplicationIconBadgeNumber(0);  // 11
 
@@ -127,7 +120,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
     if (!bridge_->screenshot(path)) app.outputFailed("the screenshot " + path + " could not be written");
   });
   engine::AlertOverlay::install();  // alerts are drawn over every scene
-  trace("windowVisible");
 
   engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);  // 16
   removeStartupFlicker();  // 17
@@ -138,22 +130,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   interstitialAds->cacheInterstitial("TitleOpenedOnce");
   interstitialAds->cacheMoreApps();
   interstitialAds->startSession();
-  trace("interstitialAds");
 
   AppSettings::defineUserDefaults();  // 19
-  trace("defineUserDefaults");
 
   SoundManager::sharedSoundManager().setBackgroundVolume(AppSettings::backgroundVolume());  // 20
   SoundManager::sharedSoundManager().setEffectVolume(AppSettings::effectVolume());
-  trace("volumes");
 
   ResourceManager::sharedResourceManager().loadLoadingData();  // 21
   ResourceManager::sharedResourceManager().loadData();
-  trace("resources");
 
   engine::NodePtr first = options_.firstScene ? options_.firstScene() : makeFirstScene();  // 22
   director.runWithScene(first);
-  trace("firstScene");
   SaveWatch::start();  // over the first scene, so the alert has one to stand on
 
   currentLeaderBoard = "qv2leaderboard";  // 23
@@ -163,7 +150,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
     gameCenterManager->setDelegate(this);
     gameCenterManager->authenticateLocalUser();
   }
-  trace("gameCenter");
 
   loadDefaultLanguage();  // 25
   loadFacebookParam();
@@ -172,10 +158,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   app.registerForRemoteNotificationTypes(kRemoteNotificationTypes);
 
   Ratenudge::appLaunched(true);  // 27
-  trace("ratingPrompt");
 
   facebook = services::FacebookClient::create(config.get(platform::config::kFacebookAppId), this);  // 28
-  trace("facebook");
 
   auto& secure = platform::SecureStore::shared();  // 29
   auto token = secure.get("access_token");
@@ -186,11 +170,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   }
 
   services::Rewards::shared().update();  // 30
-  trace("rewards");
 
   m_fSound = false;  // 31
   startBonusTimer();  // 32
-  trace("bonusTimer");
   return true;  // 33
 }
 

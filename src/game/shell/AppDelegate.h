@@ -174,8 +174,6 @@ class AppDelegate : public platform::ApplicationDelegate,
   bool isTournamentServiceInitialized = false;
   std::shared_ptr<platform::Timer> m_timer;
 
-  // What start-up did, step by step (tests check the order).
-  const std::vector<std::string>& startupTrace() const { return startupTrace_; }
   const Options& options() const { return options_; }
   // Views presented modally over the game (the Game Center views), newest
   // last: "leaderboard:<category>" or "achievements".
@@ -185,13 +183,11 @@ class AppDelegate : public platform::ApplicationDelegate,
   services::AchievementViewController* presentedAchievements() const;
 
  private:
-  void trace(const std::string& step) { startupTrace_.push_back(step); }
   void createGLView();
   void catchUpBonus();
 
   Options options_;
   std::unique_ptr<EngineBridge> bridge_;
-  std::vector<std::string> startupTrace_;
   // The root view's modal stack: the view controller holds what it presents.
   struct ModalView {
     std::shared_ptr<services::LeaderboardViewController> leaderboard;
