@@ -1,5 +1,7 @@
 // The program: parses the command line, sets up the platform and hands
 // control to the application loop with the game's delegate.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,11 @@
 #include "shell/DesktopRun.h"
 
 int main(int argc, char** argv) {
+  // Decoded pictures and upload buffers are large and short-lived. Left to
+  // itself malloc raises its mmap threshold each time one is freed, and the
+  // later ones then stay in the heap for good; a fixed threshold hands them
+  // back to the system.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   auto parsed = platform::CommandLine::parse(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), platform::CommandLine::helpText().c_str());

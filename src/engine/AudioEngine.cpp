@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -52,7 +53,12 @@ void AudioEngine::openDevice() {
     reportedSilent = true;
     return;
   }
-  ALCcontext* c = alcCreateContext(d, nullptr);
+  // Room for the voices this engine plays and no effect sends: the
+  // default context readies 256 sources' mixing state, 8 MB of it.
+  const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(kMaxVoices + 1),
+                               ALC_STEREO_SOURCES, static_cast<ALCint>(kMaxVoices + 1),
+                               ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  ALCcontext* c = alcCreateContext(d, attributes);
   if (!c || !alcMakeContextCurrent(c)) {
     if (c) alcDestroyContext(c);
     alcCloseDevice(d);

@@ -67,6 +67,8 @@ TEST_F(SkyTest, VisibleRectangleTilesTheTextureAndScrolls) {
     EXPECT_EQ(s->getAnchorPoint(), engine::Vec2(0, 0));
     EXPECT_EQ(s->getPosition(), engine::Vec2(0, c.y));
     EXPECT_EQ(s->getTexture()->getTexParameters().wrapS, engine::kGL_REPEAT);
+    // The pictures repeat across the texture's width: it holds them once.
+    EXPECT_EQ(s->getTexture()->getContentSize(), engine::Size(c.size / 2.f, c.size));
 
     // Far past the texture's width it still just moves the rectangle.
     sky->setOffsetX(5000);

@@ -528,6 +528,14 @@ TEST_F(TerrainTest, TheSkyFillsExactlyWhatTheBandsBodyLeavesUncovered) {
         ++checked;
       }
     EXPECT_GT(checked, 100);
+    // Above the body's highest point in view the sky is one rectangle, not a column a step.
+    float roof = c.y0;
+    for (const auto& s : *c.steps)
+      if (s.topQ.x > c.x0 && s.topP.x < c.x1) roof = std::max({roof, s.cutP.y, s.cutMid.y, s.cutQ.y});
+    int above = 0;
+    for (size_t i = 0; i + 2 < sky.size(); i += 3)
+      above += std::max({sky[i].y, sky[i + 1].y, sky[i + 2].y}) > roof + 1e-3f;
+    EXPECT_EQ(above, roof < c.y1 ? 2 : 0);
   }
   // No band at all: the whole rectangle.
   std::vector<engine::Vec2> whole;

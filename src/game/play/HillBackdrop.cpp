@@ -54,6 +54,17 @@ void HillBackdrop::uncovered(const std::vector<Step>& steps, float x0, float x1,
     addClipped({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, x0, x1, y0, y1, triangles);
     return;
   }
+  // Above the highest point of the body in view, one rectangle: the sky
+  // there is whole tiles for the rasterizer rather than thin columns, one
+  // a step. The columns below reach up to it.
+  float roof = y0;
+  for (const Step& s : steps)
+    if (s.topQ.x > x0 && s.topP.x < x1) roof = std::max({roof, s.cutP.y, s.cutMid.y, s.cutQ.y});
+  if (roof < y1) {
+    addClipped({{x0, roof}, {x1, roof}, {x1, y1}, {x0, y1}}, x0, x1, y0, y1, triangles);
+    y1 = roof;
+    if (!(y0 < y1)) return;
+  }
   // Left and right of the band: the whole height.
   const float left = steps.front().topP.x, right = steps.back().topQ.x;
   if (x0 < left) addClipped({{x0, y0}, {left, y0}, {left, y1}, {x0, y1}}, x0, x1, y0, y1, triangles);

@@ -42,7 +42,10 @@ bool Sky::initWithTextureSize(int size) {
   const engine::Size win = engine::Director::sharedDirector().getWinSize();
   screenW_ = static_cast<int>(win.width);
   screenH_ = static_cast<int>(platform::Device::current().isPad() ? win.height * 0.5f : win.height);
-  _renderTexture = engine::RenderTexture::create(size, size);
+  // Each picture is painted twice side by side, so half the width holds
+  // the whole sky: the sprite's rectangle keeps the full texture's numbers
+  // and, the texture repeating, samples the very same texels.
+  _renderTexture = engine::RenderTexture::create(size / 2, size);
   if (!_renderTexture || screenH_ <= 0) {
     platform::logError("Sky: cannot paint a " + std::to_string(size) + " point sky");
     return false;
@@ -58,14 +61,12 @@ engine::TexturePtr Sky::generateTexture() {
   _renderTexture->beginWithClear(140 / 255.f, 205 / 255.f, 221 / 255.f, 1.0f);
   const bool pad = platform::Device::current().isPad();
   const std::string suffix = pad ? "-hd.jpg" : ".jpg";
-  const float u = pad ? 512.f : 256.f;  // a quarter of the iPhone / iPad texture
+  const float u = pad ? 512.f : 256.f;  // the middle of the iPhone / iPad texture
   auto paint = [&](const std::string& file, float y) {
-    for (float x : {u, 3 * u}) {
-      auto picture = engine::Sprite::create(file);
-      picture->setAnchorPoint({0.5f, 0.5f});
-      picture->setPosition(x, y);
-      picture->visit(d);
-    }
+    auto picture = engine::Sprite::create(file);
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->setPosition(u, y);
+    picture->visit(d);
   };
   const std::string back = g_backImage + suffix, sky = g_skyImage + suffix;
   paint(back, pad ? 1536.f : 756.f);
