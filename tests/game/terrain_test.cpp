@@ -488,6 +488,27 @@ TEST_F(TerrainTest, TheBandsBodyIsDrawnOnceAndItsTopLineBlendedTwice) {
   for (size_t i = 3; i < edge.size(); i += 4) EXPECT_LE(edge[i], d / T + 1e-6f);
 }
 
+// The cut for drawing follows the camera: after a scroll it is the cut of
+// the strip as it stands, not of the strip it was first made from.
+TEST_F(TerrainTest, TheDrawnCutFollowsTheStripAcrossAScroll) {
+  loadWorld(worldText(forty, zigzag));
+  Terrain& t = build();
+  t.setOffsetX(1000);
+  const std::vector<float> before = t.bodyTriangles();
+  const size_t stepsBefore = t.backdropSteps().size();
+  t.setOffsetX(2600);
+  ASSERT_FALSE(t.bodyTriangles().empty());
+  EXPECT_NE(t.bodyTriangles(), before);
+  // Every corner lies within the strip as it now stands.
+  const float left = t.hillVertices()[0].x, right = t.hillVertices()[static_cast<size_t>(t.nHillVertices() - 1)].x;
+  for (engine::Vec2 p : corners(t.bodyTriangles())) {
+    EXPECT_GE(p.x, left - 1e-3f);
+    EXPECT_LE(p.x, right + 1e-3f);
+  }
+  EXPECT_EQ(t.backdropSteps().size() * 4, static_cast<size_t>(t.nHillVertices()));
+  EXPECT_GT(stepsBefore, 0u);
+}
+
 TEST_F(TerrainTest, TheSkyFillsExactlyWhatTheBandsBodyLeavesUncovered) {
   loadWorld(worldText(forty, zigzag));
   Terrain& t = build();

@@ -279,6 +279,7 @@ void Terrain::resetHillVertices() {
   prevFromKeyPointI_ = -1;
   prevToKeyPointI_ = -1;
   nHillVertices_ = 0;
+  drawTriangles_.stale = true;
   const int n = nHillKeyPoints();
   if (n == 0) return;
   const float scale = getScale();
@@ -312,7 +313,6 @@ void Terrain::resetHillVertices() {
   }
   prevFromKeyPointI_ = fromKeyPointI_;
   prevToKeyPointI_ = toKeyPointI_;
-  buildDrawTriangles();
 }
 
 namespace {
@@ -354,9 +354,17 @@ void clipTriangle(const StripPoint (&tri)[3], float t, bool above, std::vector<f
 }
 }  // namespace
 
-void Terrain::buildDrawTriangles() {
-  bodyTriangles_.clear();
-  edgeTriangles_.clear();
+const Terrain::DrawTriangles& Terrain::drawTriangles() const {
+  if (drawTriangles_.stale) {
+    buildDrawTriangles(drawTriangles_);
+    drawTriangles_.stale = false;
+  }
+  return drawTriangles_;
+}
+
+void Terrain::buildDrawTriangles(DrawTriangles& out) const {
+  out.body.clear();
+  out.edge.clear();
   const float edge = kEdgeDepth / static_cast<float>(textureSize_);
   size_t previousEdgeStart = 0, previousEdgeEnd = 0;
   for (int i = 0; i + 2 < nHillVertices_; ++i) {
@@ -365,23 +373,23 @@ void Terrain::buildDrawTriangles() {
     // repeats the one before adds no pixel to the opaque body, but it does
     // blend the translucent edge once more, as the strip always has.
     if (i > 0 && hillVertices_[static_cast<size_t>(i + 2)] == hillVertices_[static_cast<size_t>(i - 1)]) {
-      for (size_t k = previousEdgeStart; k < previousEdgeEnd; ++k) edgeTriangles_.push_back(edgeTriangles_[k]);
-      previousEdgeStart = previousEdgeEnd = edgeTriangles_.size();
+      for (size_t k = previousEdgeStart; k < previousEdgeEnd; ++k) out.edge.push_back(out.edge[k]);
+      previousEdgeStart = previousEdgeEnd = out.edge.size();
       continue;
     }
     StripPoint tri[3];
     for (int k = 0; k < 3; ++k)
       tri[k] = {hillVertices_[static_cast<size_t>(i + k)], hillTexCoords_[static_cast<size_t>(i + k)]};
-    previousEdgeStart = edgeTriangles_.size();
-    clipTriangle(tri, edge, true, edgeTriangles_);
-    previousEdgeEnd = edgeTriangles_.size();
-    clipTriangle(tri, edge, false, bodyTriangles_);
+    previousEdgeStart = out.edge.size();
+    clipTriangle(tri, edge, true, out.edge);
+    previousEdgeEnd = out.edge.size();
+    clipTriangle(tri, edge, false, out.body);
   }
-  buildBackdropSteps();
+  buildBackdropSteps(out);
 }
 
-void Terrain::buildBackdropSteps() {
-  steps_.clear();
+void Terrain::buildBackdropSteps(DrawTriangles& out) const {
+  out.steps.clear();
   const int n = nHillVertices_;
   if (n == 0 || n % 4 != 0) return;
   const float edge = kEdgeDepth / static_cast<float>(textureSize_);
@@ -392,15 +400,15 @@ void Terrain::buildBackdropSteps() {
     const StripPoint a = at(i), b = at(i + 1), c = at(i + 2), d = at(i + 3);
     const bool column = a.pos.x == c.pos.x && b.pos.x == d.pos.x && a.pos.x < b.pos.x && a.tex.y == 0 &&
                         b.tex.y == 0 && c.tex.y == 1 && d.tex.y == 1;
-    const bool ordered = steps_.empty() || a.pos.x >= steps_.back().topP.x;
+    const bool ordered = out.steps.empty() || a.pos.x >= out.steps.back().topP.x;
     if (!column || !ordered) {
       // Not a run of steps (a full strip): the sky is drawn whole.
-      steps_.clear();
+      out.steps.clear();
       return;
     }
     // The same crossings the body's triangles were cut at.
-    steps_.push_back({a.pos, b.pos, crossing(a, c, edge).pos, crossing(b, c, edge).pos, crossing(b, d, edge).pos,
-                      c.pos, d.pos});
+    out.steps.push_back({a.pos, b.pos, crossing(a, c, edge).pos, crossing(b, c, edge).pos, crossing(b, d, edge).pos,
+                         c.pos, d.pos});
   }
 }
 
@@ -409,7 +417,7 @@ void Terrain::drawBackdrop(engine::RenderDevice& d) {
   if (!sky || !sky->getVisible() || !sky->sprite() || !sky->sprite()->getVisible()) return;
   engine::Sprite& sprite = *sky->sprite();
   const engine::AffineTransform toHere = worldToNodeTransform().concat(sprite.nodeToWorldTransform());
-  if (HillBackdrop::draw(d, sprite, toHere, steps_)) return;
+  if (HillBackdrop::draw(d, sprite, toHere, backdropSteps())) return;
   // A sky this cannot cut: drawn whole, where it stands.
   float m[16];
   toHere.toGL(m);
@@ -525,10 +533,10 @@ void Terrain::draw(engine::RenderDevice& d) {
     };
     // The hill texture is opaque below its top line: nothing under it shows.
     d.setBlendEnabled(false);
-    drawTriangles(bodyTriangles_);
+    drawTriangles(bodyTriangles());
     d.setBlendEnabled(true);
     d.setBlendFunc(engine::kBlendPremultiplied);
-    drawTriangles(edgeTriangles_);
+    drawTriangles(edgeTriangles());
     d.setBlendFunc(savedBlend);
   }
 

@@ -104,8 +104,8 @@ class Terrain : public engine::Node {
   // The strip as drawn, in triangles of interleaved x, y, u, v: the opaque
   // body of the band, drawn without blending, and its translucent top edge
   // (the dark line), blended as the strip blends it.
-  const std::vector<float>& bodyTriangles() const { return bodyTriangles_; }
-  const std::vector<float>& edgeTriangles() const { return edgeTriangles_; }
+  const std::vector<float>& bodyTriangles() const { return drawTriangles().body; }
+  const std::vector<float>& edgeTriangles() const { return drawTriangles().edge; }
   // Points below the hill line that the top edge takes: the dark line and
   // the texels that filtering mixes with it.
   static constexpr float kEdgeDepth = 6;
@@ -114,7 +114,7 @@ class Terrain : public engine::Node {
   void setBackdrop(const std::shared_ptr<Sky>& sky);
   // The band's steps when the strip is the regular run of four-vertex
   // steps that the sky is cut along; empty otherwise (then the sky is drawn whole).
-  const std::vector<HillBackdrop::Step>& backdropSteps() const { return steps_; }
+  const std::vector<HillBackdrop::Step>& backdropSteps() const { return drawTriangles().steps; }
   int screenW() const { return screenW_; }
   int textureSize() const { return textureSize_; }
   int level() const { return level_; }
@@ -127,9 +127,17 @@ class Terrain : public engine::Node {
  private:
   void choosePath();
   void addStripVertex(engine::Vec2 position, engine::Vec2 texCoord);
-  // Cuts the strip's triangles into the body and edge lists.
-  void buildDrawTriangles();
-  void buildBackdropSteps();
+  // The strip cut for drawing. The camera moves the strip every tick, but
+  // it is drawn at most once a frame and never headless, so the cut is made
+  // when asked for, once per change of the strip.
+  struct DrawTriangles {
+    std::vector<float> body, edge;
+    std::vector<HillBackdrop::Step> steps;
+    bool stale = true;
+  };
+  const DrawTriangles& drawTriangles() const;
+  void buildDrawTriangles(DrawTriangles& out) const;
+  void buildBackdropSteps(DrawTriangles& out) const;
   void drawBackdrop(engine::RenderDevice& device);
 
   Game* _game = nullptr;
@@ -138,8 +146,7 @@ class Terrain : public engine::Node {
   std::array<engine::Vec2, kMaxHillVertices> hillVertices_{};
   std::array<engine::Vec2, kMaxHillVertices> hillTexCoords_{};
   int nHillVertices_ = 0;
-  std::vector<float> bodyTriangles_, edgeTriangles_;
-  std::vector<HillBackdrop::Step> steps_;
+  mutable DrawTriangles drawTriangles_;
   std::weak_ptr<Sky> backdrop_;
   std::vector<engine::Vec2> borderVertices_;
   std::vector<engine::Vec2> groundLoop_;
