@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayRun.h"
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/GLView.h"
@@ -66,60 +67,6 @@ Stats stats(std::vector<double> v) {
   return s;
 }
 
-// One run of world 1 level 1 as the director's scene, driven tick by tick.
-class Run {
- public:
-  explicit Run(std::shared_ptr<platform::ManualClock> clock) : clock_(std::move(clock)) {
-    engine::Director::resetSharedDirector();
-    CoinManager::releaseCoinManager();
-    DataManager::releaseDataManager();
-    platform::Random::shared().seed(kSeed);
-    GameLayer::setStageAndLevel(1, 1);
-    layer_ = GameLayer::node();
-    if (!layer_) return;
-    director().runWithScene(layer_);
-    director().applyPendingSceneChanges();
-    for (int i = 0; i < 10; ++i) tick();
-    setFinger(true);  // the waking touch
-    tick();
-    setFinger(false);
-  }
-  ~Run() {
-    layer_.reset();
-    engine::Director::resetSharedDirector();
-  }
-  bool ok() const { return static_cast<bool>(layer_); }
-  GameLayer& layer() { return *layer_; }
-  engine::Director& director() { return engine::Director::sharedDirector(); }
-
-  // Holding on the way down and letting go on the way up.
-  void input() {
-    const b2Body* body = layer_->heroPtr()->body();
-    setFinger(body && body->GetLinearVelocity().y < 0);
-  }
-  void tick() {
-    clock_->advance(std::chrono::duration<double>(engine::kTickSeconds));
-    director().tick();
-  }
-
- private:
-  void setFinger(bool want) {
-    if (want == down_) return;
-    auto& touches = director().getTouchDispatcher();
-    if (want) {
-      ++id_;
-      touches.handleTouchesBegan({{id_, 512, 300, 1}});
-    } else {
-      touches.handleTouchesEnded({{id_, 512, 300, 1}});
-    }
-    down_ = want;
-  }
-
-  std::shared_ptr<platform::ManualClock> clock_;
-  std::shared_ptr<GameLayer> layer_;
-  bool down_ = false;
-  int id_ = 1;
-};
 
 void print(const char* what, const Stats& s) {
   std::printf("  %-32s median %9.1f us   p99 %9.1f us\n", what, s.median, s.p99);
@@ -282,7 +229,7 @@ int main() {
   float endX = 0;
   std::string endState;
   {
-    Run run(clock);
+    bench::PlayRun run(clock, kSeed);
     if (!run.ok()) {
       std::fprintf(stderr, "play_bench: world 1 level 1 could not be built\n");
       return 1;
@@ -339,7 +286,7 @@ int main() {
       };
       std::vector<double> quadTimes, emptyTimes, drawTimes;
       QuadReference reference;
-      Run run(clock);
+      bench::PlayRun run(clock, kSeed);
       if (!run.ok()) return 1;
       // Interleaved, so that what else the machine does weighs on all three alike.
       for (int i = 0; i < kFrames; ++i) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../PlayRun.h"
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/GLView.h"
@@ -72,57 +73,6 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-class Run {
- public:
-  explicit Run(std::shared_ptr<platform::ManualClock> clock) : clock_(std::move(clock)) {
-    engine::Director::resetSharedDirector();
-    CoinManager::releaseCoinManager();
-    DataManager::releaseDataManager();
-    platform::Random::shared().seed(kSeed);
-    GameLayer::setStageAndLevel(1, 1);
-    layer_ = GameLayer::node();
-    if (!layer_) return;
-    director().runWithScene(layer_);
-    director().applyPendingSceneChanges();
-    for (int i = 0; i < 10; ++i) tick();
-    setFinger(true);  // the waking touch
-    tick();
-    setFinger(false);
-  }
-  ~Run() {
-    layer_.reset();
-    engine::Director::resetSharedDirector();
-  }
-  bool ok() const { return static_cast<bool>(layer_); }
-  engine::Director& director() { return engine::Director::sharedDirector(); }
-  void step() {
-    const b2Body* body = layer_->heroPtr()->body();
-    setFinger(body && body->GetLinearVelocity().y < 0);
-    tick();
-  }
-
- private:
-  void tick() {
-    clock_->advance(std::chrono::duration<double>(engine::kTickSeconds));
-    director().tick();
-  }
-  void setFinger(bool want) {
-    if (want == down_) return;
-    auto& touches = director().getTouchDispatcher();
-    const float x = director().getWinSize().width / 2, y = director().getWinSize().height / 3;
-    if (want) {
-      ++id_;
-      touches.handleTouchesBegan({{id_, x, y, 1}});
-    } else {
-      touches.handleTouchesEnded({{id_, x, y, 1}});
-    }
-    down_ = want;
-  }
-  std::shared_ptr<platform::ManualClock> clock_;
-  std::shared_ptr<GameLayer> layer_;
-  bool down_ = false;
-  int id_ = 1;
-};
 
 // One frame-sized quad of an opaque-and-translucent texture, premultiplied
 // blending: the unit the frames are counted in.
@@ -188,7 +138,7 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
   std::vector<double> frames;
   uint64_t calls = 0;
   {
-    Run run(clock);
+    bench::PlayRun run(clock, kSeed);
     if (!run.ok()) {
       std::printf("%s: world 1 level 1 could not be built\n", name);
       return;
