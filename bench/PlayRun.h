@@ -7,18 +7,41 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/UserDefaults.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/GameLayer.h"
 #include "play/Hero.h"
 
 namespace bench {
+
+// A headless game of its own for a benchmark: no sound card, no shader
+// cache, offscreen frames, a fresh data folder named `name` and the built
+// resources. Answers the data folder.
+inline std::filesystem::path prepareGame(const std::string& name) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  platform::setLogQuiet(true);
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  platform::setDataDirectory(data.string());
+  platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
+  platform::UserDefaults::resetStandard((data / "userdefaults.sqlite").string());
+  return data;
+}
 
 class PlayRun {
  public:

@@ -143,17 +143,7 @@ std::string writePlayScript(const std::filesystem::path& dir) {
 }  // namespace
 
 int main() {
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  platform::setLogQuiet(true);
-
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "quimble-play-bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  platform::setDataDirectory(data.string());
-  platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
-  platform::UserDefaults::resetStandard((data / "userdefaults.sqlite").string());
+  const std::filesystem::path data = bench::prepareGame("quimble-play-bench");
   platform::Device::current().setProfile(platform::DeviceProfile::IPad);
   auto clock = std::make_shared<platform::ManualClock>();
   platform::Clock::setShared(clock);
