@@ -161,16 +161,7 @@ void ParticleSystemQuad::draw(RenderDevice& device) {
                       static_cast<uint8_t>(clamp01(p.color.b) * k * 255), static_cast<uint8_t>(a * 255)};
     for (int v = 0; v < 6; ++v) colors_.insert(colors_.end(), col, col + 4);
   }
-  device.bindTexture(texture_ ? texture_->getName() : 0);
-  BlendFunc before = device.blendFunc();
-  device.setBlendEnabled(true);
-  device.setBlendFunc(blendFunc_);
-  VertexArrays arrays;
-  arrays.positions = positions_.data();
-  arrays.texCoords = texture_ ? texCoords_.data() : nullptr;
-  arrays.colorsUB = colors_.data();
-  device.drawArrays(Primitive::Triangles, arrays, 0, static_cast<int>(positions_.size() / 2));
-  if (!(before == blendFunc_)) device.setBlendFunc(before);
+  drawBlendedTriangles(device, texture_ ? texture_->getName() : 0, blendFunc_, positions_, texCoords_, colors_);
 }
 
 }  // namespace engine

@@ -37,16 +37,7 @@ void QuadBatch::add(Sprite& sprite) {
 
 void QuadBatch::flush() {
   if (positions_.empty()) return;
-  device_.bindTexture(texture_ ? texture_->getName() : 0);
-  const BlendFunc before = device_.blendFunc();
-  device_.setBlendEnabled(true);
-  device_.setBlendFunc(blend_);
-  VertexArrays a;
-  a.positions = positions_.data();
-  a.texCoords = texture_ ? texCoords_.data() : nullptr;
-  a.colorsUB = colors_.data();
-  device_.drawArrays(Primitive::Triangles, a, 0, static_cast<int>(positions_.size() / 2));
-  if (!(before == blend_)) device_.setBlendFunc(before);
+  drawBlendedTriangles(device_, texture_ ? texture_->getName() : 0, blend_, positions_, texCoords_, colors_);
   positions_.clear();
   texCoords_.clear();
   texture_.reset();

@@ -102,6 +102,12 @@ class RenderDevice {
   uint64_t drawCalls_ = 0;
 };
 
+// Coloured triangles of one texture (0: none) in one draw with `blend`; the
+// device's blend function is put back after.
+void drawBlendedTriangles(RenderDevice& device, TextureHandle texture, BlendFunc blend,
+                          const std::vector<float>& positions, const std::vector<float>& texCoords,
+                          const std::vector<uint8_t>& colors);
+
 // The device the running program draws with (a NullRenderDevice until a GL
 // view installs its own).
 RenderDevice& renderDevice();
