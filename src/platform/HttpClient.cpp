@@ -27,14 +27,12 @@ QUIMBLE_CURL_FUNCTIONS(QUIMBLE_DECLARE)
 #undef QUIMBLE_DECLARE
 
 bool loadCurl(std::string& why) {
-  static std::once_flag once;
-  static bool loaded = false;
-  static std::string error;
-  std::call_once(once, [] {
+  static LoadOnce once;
+  return once(why, [](std::string& error) {
     static SharedLibrary lib;
     if (!lib.open({"libcurl.so.4", "libcurl-gnutls.so.4"})) {
       error = lib.error();
-      return;
+      return false;
     }
     bool all = true;
 #define QUIMBLE_BIND(fn) all = all && lib.bind(fn, #fn);
@@ -42,16 +40,14 @@ bool loadCurl(std::string& why) {
 #undef QUIMBLE_BIND
     if (!all) {
       error = lib.error();
-      return;
+      return false;
     }
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       error = "curl cannot start";
-      return;
+      return false;
     }
-    loaded = true;
+    return true;
   });
-  why = error;
-  return loaded;
 }
 }  // namespace
 

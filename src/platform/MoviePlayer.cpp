@@ -42,16 +42,14 @@ void ffmpegLog(void* avcl, int level, const char* fmt, va_list args);
 
 // True once FFmpeg is there; `why` says what was missing otherwise.
 bool loadFfmpeg(std::string& why) {
-  static std::once_flag once;
-  static bool loaded = false;
-  static std::string error;
-  std::call_once(once, [] {
+  static LoadOnce once;
+  return once(why, [](std::string& error) {
     static SharedLibrary format, scale;
     // The sonames of the FFmpeg the game was built against.
     if (!format.open({"libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR)}) ||
         !scale.open({"libswscale.so." + std::to_string(LIBSWSCALE_VERSION_MAJOR)})) {
       error = format.isOpen() ? scale.error() : format.error();
-      return;
+      return false;
     }
     bool all = true;
 #define QUIMBLE_BIND(lib, fn) all = all && lib.bind(fn, #fn);
@@ -59,13 +57,11 @@ bool loadFfmpeg(std::string& why) {
 #undef QUIMBLE_BIND
     if (!all) {
       error = format.error().empty() ? scale.error() : format.error();
-      return;
+      return false;
     }
     av_log_set_callback(ffmpegLog);
-    loaded = true;
+    return true;
   });
-  why = error;
-  return loaded;
 }
 
 // Larger pictures than this are taken for a damaged header.

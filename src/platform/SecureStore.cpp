@@ -25,14 +25,12 @@ QUIMBLE_SECRET_FUNCTIONS(QUIMBLE_DECLARE)
 #undef QUIMBLE_DECLARE
 
 bool loadSecret(std::string& why) {
-  static std::once_flag once;
-  static bool loaded = false;
-  static std::string error;
-  std::call_once(once, [] {
+  static LoadOnce once;
+  return once(why, [](std::string& error) {
     static SharedLibrary lib;
     if (!lib.open({"libsecret-1.so.0"})) {
       error = lib.error();
-      return;
+      return false;
     }
     bool all = true;
     // GLib's two are found among libsecret's own dependencies.
@@ -41,12 +39,10 @@ bool loadSecret(std::string& why) {
 #undef QUIMBLE_BIND
     if (!all) {
       error = lib.error();
-      return;
+      return false;
     }
-    loaded = true;
+    return true;
   });
-  why = error;
-  return loaded;
 }
 
 const SecretSchema* schema() {

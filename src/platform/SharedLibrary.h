@@ -2,6 +2,7 @@
 // A system library opened at run time. What only some runs need (the film's
 // decoder, the secure store, HTTP) is not linked into the program, so that
 // start-up neither loads it nor its many dependencies; the first use opens it.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ class SharedLibrary {
  private:
   void* handle_ = nullptr;
   std::string name_;
+  std::string error_;
+};
+
+// A library's first use, done once for the process: `load(error)` opens and
+// binds what it needs and answers whether that worked, setting `error` when
+// not; every call after the first answers the same, with the same reason.
+class LoadOnce {
+ public:
+  template <class F>
+  bool operator()(std::string& why, F&& load) {
+    std::call_once(once_, [&] { loaded_ = load(error_); });
+    why = error_;
+    return loaded_;
+  }
+
+ private:
+  std::once_flag once_;
+  bool loaded_ = false;
   std::string error_;
 };
 
