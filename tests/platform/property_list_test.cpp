@@ -35,6 +35,22 @@ const char* kOptionXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
+// The binary form of an XML list, made by the library itself (empty when it
+// cannot read the XML).
+std::vector<uint8_t> libraryBinaryOf(const std::string& xml) {
+  plist_t root = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+  if (!root) return {};
+  char* bin = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(root, &bin, &len);
+  plist_free(root);
+  if (!bin) return {};
+  std::vector<uint8_t> out(bin, bin + len);
+  plist_to_bin_free(bin);
+  return out;
+}
+
 bool logMentions(const std::string& text) {
   for (const auto& l : platform::logLines())
     if (l.find(text) != std::string::npos) return true;
@@ -93,17 +109,10 @@ TEST_F(PropertyListTest, WrittenXmlAndBinaryReadBackTheSameTree) {
   EXPECT_EQ(*fromXml, tree);
 
   // A binary file of the same tree, made by the library itself.
-  plist_t root = nullptr;
-  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
-  ASSERT_TRUE(root);
-  char* bin = nullptr;
-  uint32_t len = 0;
-  plist_to_bin(root, &bin, &len);
-  plist_free(root);
-  ASSERT_TRUE(bin);
+  const std::vector<uint8_t> bin = libraryBinaryOf(xml);
+  ASSERT_FALSE(bin.empty());
   std::string binPath = dir.file("b.plist");
-  testsupport::writeFile(binPath, std::string(bin, len));
-  plist_to_bin_free(bin);
+  testsupport::writeFile(binPath, std::string(bin.begin(), bin.end()));
   auto fromBin = PropertyList::readFile(binPath);
   ASSERT_TRUE(fromBin);
   EXPECT_EQ(*fromBin, tree);
@@ -244,17 +253,8 @@ TEST_F(PropertyListTest, HandMadeBinaryListsReadAndDamagedOnesAreRefusedByName) 
 TEST_F(PropertyListTest, NoSingleDamagedByteOfABinaryListTakesTheProcessDown) {
   // The library's own binary form of a settings file, damaged one byte at a
   // time: each must read or be refused, never abort (libplist asserts on some).
-  plist_t root = nullptr;
-  const std::string xml = kOptionXml;
-  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
-  ASSERT_TRUE(root);
-  char* bin = nullptr;
-  uint32_t len = 0;
-  plist_to_bin(root, &bin, &len);
-  plist_free(root);
-  ASSERT_TRUE(bin);
-  const std::vector<uint8_t> original(bin, bin + len);
-  plist_to_bin_free(bin);
+  const std::vector<uint8_t> original = libraryBinaryOf(kOptionXml);
+  ASSERT_FALSE(original.empty());
   int refused = 0;
   for (size_t i = 0; i < original.size(); ++i) {
     for (int delta : {0x01, 0x80, 0xFF}) {
