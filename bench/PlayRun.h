@@ -93,9 +93,9 @@ class PlayRun {
     auto& touches = director().getTouchDispatcher();
     if (want) {
       ++id_;
-      touches.handleTouchesBegan({{id_, x, y, 1}});
+      touches.handleTouches(engine::TouchPhase::Began, {{id_, x, y, 1}});
     } else {
-      touches.handleTouchesEnded({{id_, x, y, 1}});
+      touches.handleTouches(engine::TouchPhase::Ended, {{id_, x, y, 1}});
     }
     down_ = want;
   }

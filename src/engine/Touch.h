@@ -1,25 +1,25 @@
 #pragma once
 // One finger on the screen, from touch-down to lift-off. The dispatcher
 // keeps the same Touch object for all of its events.
+#include <cstdint>
+
 #include "engine/Types.h"
+#include "platform/TouchSink.h"
 
 namespace engine {
 
-// What the platform hands in: a finger id and its position in engine points,
-// origin bottom-left (as platform::windowToPoints gives it).
-struct TouchInput {
-  int id = 0;
-  float x = 0, y = 0;
-  int tapCount = 1;
-};
+// What the dispatcher is handed: a touch id and its position in engine
+// points, origin bottom-left. The platform's type, so no copy narrows it.
+using TouchPoint = platform::TouchPoint;
+using TouchPhase = platform::TouchPhase;
 
 class Touch {
  public:
-  Touch(int id, Vec2 location, float viewHeight, int tapCount, double timestamp)
+  Touch(int64_t id, Vec2 location, float viewHeight, int tapCount, double timestamp)
       : id_(id), viewHeight_(viewHeight), location_(location), previous_(location), tapCount_(tapCount),
         timestamp_(timestamp) {}
 
-  int getID() const { return id_; }
+  int64_t getID() const { return id_; }
   // In engine (GL) points, origin bottom-left.
   Vec2 getLocation() const { return location_; }
   Vec2 getPreviousLocation() const { return previous_; }
@@ -40,7 +40,7 @@ class Touch {
   }
 
  private:
-  int id_;
+  int64_t id_;
   float viewHeight_;
   Vec2 location_;
   Vec2 previous_;

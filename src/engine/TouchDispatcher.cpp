@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/Assert.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -150,23 +151,24 @@ void TouchDispatcher::flushPending() {
   std::erase_if(standard_, dead);
 }
 
-void TouchDispatcher::handleTouchesBegan(const std::vector<TouchInput>& t) { dispatch(Phase::Began, t); }
-void TouchDispatcher::handleTouchesMoved(const std::vector<TouchInput>& t) { dispatch(Phase::Moved, t); }
-void TouchDispatcher::handleTouchesEnded(const std::vector<TouchInput>& t) { dispatch(Phase::Ended, t); }
-void TouchDispatcher::handleTouchesCancelled(const std::vector<TouchInput>& t) { dispatch(Phase::Cancelled, t); }
-
-void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& inputs) {
+void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& touches) {
+  // Only a bug hands touches in from a handler: the platform's come between handlers.
+  QUIMBLE_ASSERT(!locked_, "touches handed in from inside a touch handler");
   if (locked_) {
     platform::logError("TouchDispatcher: touches handed in from inside a touch handler were dropped");
     return;
   }
+  dispatch(phase, touches);
+}
+
+void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& inputs) {
   const float viewHeight = platform::Device::current().screenHeightPoints();
   const double now = nowSeconds();
   std::vector<std::shared_ptr<Touch>> touches;
 
   if (phase == Phase::Began) {
     // A finger id still down from before: that touch ends as cancelled first.
-    std::vector<TouchInput> stale;
+    std::vector<TouchPoint> stale;
     for (auto& in : inputs)
       if (touches_.count(in.id)) stale.push_back(in);
     if (!stale.empty()) {

@@ -7,6 +7,7 @@
 // Handlers added or removed while touches are being handed out take effect
 // after that (a removed handler gets nothing more at once); a handler node is
 // kept alive while it runs.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,11 +61,11 @@ class TouchDispatcher {
   bool isDispatchEvents() const { return dispatchEvents_; }
   void setDispatchEvents(bool on) { dispatchEvents_ = on; }
 
-  // Entry points of the platform.
-  void handleTouchesBegan(const std::vector<TouchInput>& touches);
-  void handleTouchesMoved(const std::vector<TouchInput>& touches);
-  void handleTouchesEnded(const std::vector<TouchInput>& touches);
-  void handleTouchesCancelled(const std::vector<TouchInput>& touches);
+  // The one way in: touches that changed together, in one phase. The
+  // platform's come through TouchAdapter; tests hand theirs in here by
+  // position. Not from inside a handler (a bug: asserts in debug builds,
+  // dropped with a logged error otherwise).
+  void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
 
   // The touches down at the moment.
   size_t activeTouchCount() const { return touches_.size(); }
@@ -73,14 +74,14 @@ class TouchDispatcher {
   void forgetDelegate(TouchDelegate* delegate);
 
  private:
-  enum class Phase { Began, Moved, Ended, Cancelled };
+  using Phase = TouchPhase;
   struct Handler {
     TouchDelegate* delegate;
     int priority;
     bool targeted;
     bool swallows;
     bool removed = false;
-    std::set<int> claimed;  // touch ids
+    std::set<int64_t> claimed;  // touch ids
   };
   struct PendingOp {
     bool add;
@@ -92,14 +93,14 @@ class TouchDispatcher {
   void addHandler(Handler handler);
   void insertHandler(std::shared_ptr<Handler> h);
   void eraseDelegate(TouchDelegate* delegate);
-  void dispatch(Phase phase, const std::vector<TouchInput>& inputs);
+  void dispatch(Phase phase, const std::vector<TouchPoint>& inputs);
   void dispatchTouches(Phase phase, std::vector<std::shared_ptr<Touch>>& touches);
   void flushPending();
 
   std::vector<std::shared_ptr<Handler>> targeted_;
   std::vector<std::shared_ptr<Handler>> standard_;
   std::vector<PendingOp> pending_;
-  std::map<int, std::shared_ptr<Touch>> touches_;
+  std::map<int64_t, std::shared_ptr<Touch>> touches_;
   bool locked_ = false;
   bool dispatchEvents_ = true;
 };

@@ -30,7 +30,6 @@ void installMemoryWarningHandler() {
   sigaction(SIGUSR1, &sa, nullptr);
 }
 
-constexpr int64_t kMouseTouchId = 1;  // a script's touch too
 constexpr double kSignificantJumpSeconds = 2.0;
 constexpr int kIdleWaitMs = 50;  // nothing to draw: still look at timers and events this often
 
@@ -267,13 +266,16 @@ void Application::playScript(std::vector<std::string>& screenshots) {
   for (const ScriptCommand& c : scriptCursor_->nextFrame()) {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-      case K::Down: beginTouch(kMouseTouchId, c.x, c.y, 1); break;
-      case K::Move: moveTouch(kMouseTouchId, c.x, c.y); break;
-      case K::Up: {
-        auto it = touches_.find(kMouseTouchId);
-        if (it != touches_.end()) endTouch(kMouseTouchId, it->second.x, it->second.y);
+      // A script's touch is the mouse's.
+      case K::Down:
+        if (touchSink_) touchSink_->mouse(TouchPhase::Began, c.x, c.y, 1);
         break;
-      }
+      case K::Move:
+        if (touchSink_) touchSink_->mouse(TouchPhase::Moved, c.x, c.y, 1);
+        break;
+      case K::Up:
+        if (touchSink_) touchSink_->mouseLifted();
+        break;
       case K::Key:
         if (keySink_) keySink_->keyPressed(c.text);
         break;
@@ -293,7 +295,7 @@ void Application::playScript(std::vector<std::string>& screenshots) {
 
 void Application::resignActive() {
   if (state_ != ApplicationState::Active) return;
-  cancelTouches();
+  if (touchSink_) touchSink_->cancelAll();
   if (delegate_) delegate_->applicationWillResignActive();
   NotificationCenter::defaultCenter().postNotification(kWillResignActiveNotification);
   state_ = ApplicationState::Inactive;
@@ -436,38 +438,29 @@ void Application::mouseButton(const SDL_MouseButtonEvent& e) {
   refreshWindowSize(e.windowID);
   float px = 0, py = 0;
   bool inside = toPoints(static_cast<float>(e.x), static_cast<float>(e.y), false, px, py);
+  if (!touchSink_) return;
   if (e.type == SDL_MOUSEBUTTONDOWN) {
-    if (inside) beginTouch(kMouseTouchId, px, py, e.clicks > 0 ? e.clicks : 1);
-  } else if (touches_.count(kMouseTouchId)) {
-    endTouch(kMouseTouchId, px, py);
+    if (inside) touchSink_->mouse(TouchPhase::Began, px, py, e.clicks > 0 ? e.clicks : 1);
+  } else {
+    touchSink_->mouse(TouchPhase::Ended, px, py, 1);
   }
 }
 
 void Application::mouseMotion(const SDL_MouseMotionEvent& e) {
-  if (e.which == SDL_TOUCH_MOUSEID || !(e.state & SDL_BUTTON_LMASK) || !touches_.count(kMouseTouchId)) return;
+  if (e.which == SDL_TOUCH_MOUSEID || !(e.state & SDL_BUTTON_LMASK) || !touchSink_) return;
   float px = 0, py = 0;
   toPoints(static_cast<float>(e.x), static_cast<float>(e.y), false, px, py);
-  moveTouch(kMouseTouchId, px, py);
+  touchSink_->mouse(TouchPhase::Moved, px, py, 1);
 }
 
 void Application::finger(const SDL_TouchFingerEvent& e) {
-  if (isInBackground()) return;
+  if (isInBackground() || !touchSink_) return;
   float px = 0, py = 0;
   bool inside = toPoints(e.x * drawableWidth_, e.y * drawableHeight_, true, px, py);
-  auto it = fingerIds_.find(e.fingerId);
   if (e.type == SDL_FINGERDOWN) {
-    if (!inside || it != fingerIds_.end()) return;
-    int64_t id = nextFingerId_++;
-    fingerIds_[e.fingerId] = id;
-    beginTouch(id, px, py, 1);
-  } else if (it != fingerIds_.end()) {
-    int64_t id = it->second;
-    if (e.type == SDL_FINGERMOTION) {
-      moveTouch(id, px, py);
-    } else {
-      fingerIds_.erase(it);
-      endTouch(id, px, py);
-    }
+    if (inside) touchSink_->finger(TouchPhase::Began, e.fingerId, px, py);
+  } else {
+    touchSink_->finger(e.type == SDL_FINGERMOTION ? TouchPhase::Moved : TouchPhase::Ended, e.fingerId, px, py);
   }
 }
 
@@ -489,46 +482,6 @@ void Application::keyDown(const SDL_KeyboardEvent& e) {
   }
   if (e.repeat && !repeatable) return;
   keySink_->keyPressed(name);
-}
-
-void Application::beginTouch(int64_t id, float x, float y, int tapCount) {
-  auto old = touches_.find(id);
-  if (old != touches_.end()) {
-    TouchPoint stale = old->second;
-    touches_.erase(old);
-    if (touchSink_) touchSink_->touchesCancelled({stale});
-  }
-  TouchPoint t{id, x, y, tapCount};
-  touches_[id] = t;
-  if (touchSink_) touchSink_->touchesBegan({t});
-}
-
-void Application::moveTouch(int64_t id, float x, float y) {
-  auto it = touches_.find(id);
-  if (it == touches_.end()) return;
-  it->second.x = x;
-  it->second.y = y;
-  TouchPoint t = it->second;
-  if (touchSink_) touchSink_->touchesMoved({t});
-}
-
-void Application::endTouch(int64_t id, float x, float y) {
-  auto it = touches_.find(id);
-  if (it == touches_.end()) return;
-  TouchPoint t = it->second;
-  t.x = x;
-  t.y = y;
-  touches_.erase(it);
-  if (touchSink_) touchSink_->touchesEnded({t});
-}
-
-void Application::cancelTouches() {
-  if (touches_.empty()) return;
-  std::vector<TouchPoint> all;
-  for (const auto& [id, t] : touches_) all.push_back(t);
-  touches_.clear();
-  fingerIds_.clear();
-  if (touchSink_) touchSink_->touchesCancelled(all);
 }
 
 // --- Tests ---
@@ -559,9 +512,6 @@ void Application::resetForTest() {
   timeChangePending_ = false;
   scriptCursor_.reset();
   windowWidth_ = windowHeight_ = drawableWidth_ = drawableHeight_ = 0;
-  touches_.clear();
-  fingerIds_.clear();
-  nextFingerId_ = 2;
   g_memoryWarning = 0;
 }
 

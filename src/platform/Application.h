@@ -131,10 +131,6 @@ class Application {
   void mouseMotion(const SDL_MouseMotionEvent& e);
   void finger(const SDL_TouchFingerEvent& e);
   void keyDown(const SDL_KeyboardEvent& e);
-  void beginTouch(int64_t id, float x, float y, int tapCount);
-  void moveTouch(int64_t id, float x, float y);
-  void endTouch(int64_t id, float x, float y);
-  void cancelTouches();
 
   ApplicationDelegate* delegate_ = nullptr;
   FrameDriver* frameDriver_ = nullptr;
@@ -165,10 +161,6 @@ class Application {
 
   // Window geometry for input mapping.
   int windowWidth_ = 0, windowHeight_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
-  // Live touches: the mouse is touch 1 (as a script's), fingers get 2, 3, ...
-  std::map<int64_t, TouchPoint> touches_;
-  std::map<SDL_FingerID, int64_t> fingerIds_;
-  int64_t nextFingerId_ = 2;
 };
 
 }  // namespace platform

@@ -34,8 +34,8 @@ class AlertOverlayTest : public enginetest::EngineTest {
     return a;
   }
   void tap(Vec2 p, Vec2 release) {
-    TouchDispatcher::sharedDispatcher().handleTouchesBegan({{1, p.x, p.y, 1}});
-    TouchDispatcher::sharedDispatcher().handleTouchesEnded({{1, release.x, release.y, 1}});
+    TouchDispatcher::sharedDispatcher().handleTouches(engine::TouchPhase::Began, {{1, p.x, p.y, 1}});
+    TouchDispatcher::sharedDispatcher().handleTouches(engine::TouchPhase::Ended, {{1, release.x, release.y, 1}});
   }
   void tap(Vec2 p) { tap(p, p); }
   static Vec2 centre(const Rect& r) { return {r.midX(), r.midY()}; }

@@ -32,9 +32,12 @@ class MenuTest : public enginetest::EngineTest {
     if (menuOut) *menuOut = menu;
     return item;
   }
-  void down(float x, float y) { TouchDispatcher::sharedDispatcher().handleTouchesBegan({{1, x, y, 1}}); }
-  void move(float x, float y) { TouchDispatcher::sharedDispatcher().handleTouchesMoved({{1, x, y, 1}}); }
-  void up(float x, float y) { TouchDispatcher::sharedDispatcher().handleTouchesEnded({{1, x, y, 1}}); }
+  static void touch(TouchPhase phase, float x, float y) {
+    TouchDispatcher::sharedDispatcher().handleTouches(phase, {{1, x, y, 1}});
+  }
+  void down(float x, float y) { touch(TouchPhase::Began, x, y); }
+  void move(float x, float y) { touch(TouchPhase::Moved, x, y); }
+  void up(float x, float y) { touch(TouchPhase::Ended, x, y); }
 
   NodePtr scene;
   int fired = 0;
@@ -95,7 +98,7 @@ TEST_F(MenuTest, CancelledTouchUnselectsWithoutFiring) {
   auto item = addButton(&menu);
   down(512, 384);
   EXPECT_EQ(menu->getState(), MenuState::TrackingTouch);
-  TouchDispatcher::sharedDispatcher().handleTouchesCancelled({{1, 512, 384, 1}});
+  TouchDispatcher::sharedDispatcher().handleTouches(engine::TouchPhase::Cancelled, {{1, 512, 384, 1}});
   EXPECT_FALSE(item->isSelected());
   EXPECT_EQ(menu->getState(), MenuState::Waiting);
   EXPECT_EQ(fired, 0);

@@ -36,8 +36,8 @@ class TouchTest : public enginetest::EngineTest {
  protected:
   TouchDispatcher& dispatcher() { return TouchDispatcher::sharedDispatcher(); }
   void tap(int id, float x, float y) {
-    dispatcher().handleTouchesBegan({{id, x, y, 1}});
-    dispatcher().handleTouchesEnded({{id, x, y, 1}});
+    dispatcher().handleTouches(engine::TouchPhase::Began, {{id, x, y, 1}});
+    dispatcher().handleTouches(engine::TouchPhase::Ended, {{id, x, y, 1}});
   }
 };
 
@@ -49,9 +49,9 @@ TEST_F(TouchTest, ClaimingSwallowingDelegateHidesTheTouchFromTheRest) {
   dispatcher().addTargetedDelegate(&menu, kMenuHandlerPriority, true);
   dispatcher().addTargetedDelegate(&open, -200, false);
 
-  dispatcher().handleTouchesBegan({{1, 10, 10, 1}});
-  dispatcher().handleTouchesMoved({{1, 12, 10, 1}});
-  dispatcher().handleTouchesEnded({{1, 12, 10, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{1, 10, 10, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Moved, {{1, 12, 10, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Ended, {{1, 12, 10, 1}});
   // The non-claiming delegate first (lowest priority), then the menu, which
   // swallows: the layer and the standard delegate see nothing.
   EXPECT_EQ(journal, (std::vector<std::string>{"open:began", "menu:began", "menu:moved", "menu:ended"}));
@@ -62,8 +62,8 @@ TEST_F(TouchTest, UnclaimedTouchGoesOnToStandardDelegates) {
   dispatcher().addTargetedDelegate(&a, 0, true);
   dispatcher().addTargetedDelegate(&b, 1, false);  // claims, does not swallow
   dispatcher().addStandardDelegate(&standard, 0);
-  dispatcher().handleTouchesBegan({{1, 0, 0, 1}, {2, 5, 5, 1}});
-  dispatcher().handleTouchesEnded({{1, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{1, 0, 0, 1}, {2, 5, 5, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Ended, {{1, 0, 0, 1}});
   EXPECT_EQ(journal, (std::vector<std::string>{"a:began", "b:began", "a:began", "b:began", "std:all-began:2",
                                                "b:ended", "std:all-ended:1"}));
 }
@@ -85,11 +85,11 @@ TEST_F(TouchTest, ChangesDuringDispatchWaitUntilItEnds) {
   };
   dispatcher().addTargetedDelegate(&a, 0, false);
   dispatcher().addTargetedDelegate(&later, 10, false);
-  dispatcher().handleTouchesBegan({{1, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{1, 0, 0, 1}});
   EXPECT_EQ(journal, (std::vector<std::string>{"a:began"}));
   a.onBegan = nullptr;
   journal.clear();
-  dispatcher().handleTouchesBegan({{2, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{2, 0, 0, 1}});
   EXPECT_EQ(journal, (std::vector<std::string>{"added:began", "a:began", "later:began"}));
 }
 
@@ -104,8 +104,8 @@ TEST_F(TouchTest, TouchKnowsWhereItIsInBothSpaces) {
     }
   } where;
   dispatcher().addTargetedDelegate(&where, 0, true);
-  dispatcher().handleTouchesBegan({{3, 100, 700, 2}});
-  dispatcher().handleTouchesMoved({{3, 110, 690, 2}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{3, 100, 700, 2}});
+  dispatcher().handleTouches(engine::TouchPhase::Moved, {{3, 110, 690, 2}});
   ASSERT_EQ(where.seen.size(), 4u);
   EXPECT_EQ(where.seen[0], (Vec2{110, 690}));
   EXPECT_EQ(where.seen[1], (Vec2{100, 700}));
@@ -153,15 +153,15 @@ TEST_F(TouchTest, LayerTakesTouchesOnlyWhileOnTheRunningTreeAndEnabled) {
   director().runWithScene(scene);
   auto l = std::make_shared<Counting>();
   l->setIsTouchEnabled(true);
-  dispatcher().handleTouchesBegan({{1, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{1, 0, 0, 1}});
   EXPECT_EQ(l->began, 0);
   scene->addChild(l);
-  dispatcher().handleTouchesBegan({{2, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{2, 0, 0, 1}});
   EXPECT_EQ(l->began, 1);
   l->setIsTouchEnabled(false);
-  dispatcher().handleTouchesBegan({{3, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{3, 0, 0, 1}});
   l->setIsTouchEnabled(true);
-  dispatcher().handleTouchesBegan({{4, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{4, 0, 0, 1}});
   EXPECT_EQ(l->began, 2);
   l->removeFromParentAndCleanup(true);
   EXPECT_FALSE(dispatcher().hasDelegate(l.get()));
@@ -170,11 +170,11 @@ TEST_F(TouchTest, LayerTakesTouchesOnlyWhileOnTheRunningTreeAndEnabled) {
 TEST_F(TouchTest, WhileEventsAreOffClaimedTouchesEndAsCancelled) {
   Probe p("p", &journal);
   dispatcher().addTargetedDelegate(&p, 0, true);
-  dispatcher().handleTouchesBegan({{1, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{1, 0, 0, 1}});
   dispatcher().setDispatchEvents(false);
-  dispatcher().handleTouchesBegan({{2, 0, 0, 1}});
-  dispatcher().handleTouchesMoved({{1, 3, 0, 1}});
-  dispatcher().handleTouchesEnded({{1, 3, 0, 1}, {2, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{2, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Moved, {{1, 3, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Ended, {{1, 3, 0, 1}, {2, 0, 0, 1}});
   EXPECT_EQ(journal, (std::vector<std::string>{"p:began", "p:cancelled"}));
   EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
 }
@@ -188,8 +188,8 @@ TEST_F(TouchTest, DestroyedDelegateIsForgottenAndRepeatedFingerIdCancelsTheOldTo
 
   Probe q("q", &journal);
   dispatcher().addTargetedDelegate(&q, 0, true);
-  dispatcher().handleTouchesBegan({{5, 0, 0, 1}});
-  dispatcher().handleTouchesBegan({{5, 1, 1, 1}});  // its end never came
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{5, 0, 0, 1}});
+  dispatcher().handleTouches(engine::TouchPhase::Began, {{5, 1, 1, 1}});  // its end never came
   EXPECT_EQ(journal, (std::vector<std::string>{"q:began", "q:cancelled", "q:began"}));
   EXPECT_EQ(dispatcher().activeTouchCount(), 1u);
 }

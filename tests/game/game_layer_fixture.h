@@ -62,15 +62,15 @@ class GameLayerFixture : public GameFixture {
 
   void press(engine::Vec2 p = {512, 300}) {
     ++touchId;
-    director().getTouchDispatcher().handleTouchesBegan({{touchId, p.x, p.y, 1}});
+    director().getTouchDispatcher().handleTouches(engine::TouchPhase::Began, {{touchId, p.x, p.y, 1}});
     down = true;
   }
   void release(engine::Vec2 p = {512, 300}) {
-    director().getTouchDispatcher().handleTouchesEnded({{touchId, p.x, p.y, 1}});
+    director().getTouchDispatcher().handleTouches(engine::TouchPhase::Ended, {{touchId, p.x, p.y, 1}});
     down = false;
   }
   void cancel(engine::Vec2 p = {512, 300}) {
-    director().getTouchDispatcher().handleTouchesCancelled({{touchId, p.x, p.y, 1}});
+    director().getTouchDispatcher().handleTouches(engine::TouchPhase::Cancelled, {{touchId, p.x, p.y, 1}});
     down = false;
   }
   void tap() {

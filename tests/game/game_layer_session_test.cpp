@@ -61,9 +61,9 @@ TEST_F(GameLayerSessionTest, ATournamentRunFromStartToEnd) {
 
   platform::MainQueue::drain();
   // The finger must be down over a tick for the loop to see it.
-  director().getTouchDispatcher().handleTouchesBegan({{7, 512, 300, 1}});
+  director().getTouchDispatcher().handleTouches(engine::TouchPhase::Began, {{7, 512, 300, 1}});
   tick();
-  director().getTouchDispatcher().handleTouchesEnded({{7, 512, 300, 1}});
+  director().getTouchDispatcher().handleTouches(engine::TouchPhase::Ended, {{7, 512, 300, 1}});
   ASSERT_EQ(g->runState(), GameLayer::RunState::Playing);
   services::ServiceRecorder::shared().clear();
   tickWithClock(170);

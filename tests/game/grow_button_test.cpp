@@ -28,13 +28,13 @@ class GrowButtonTest : public GameFixture {
     int began = 0;
   };
 
-  void touch(void (engine::TouchDispatcher::*phase)(const std::vector<engine::TouchInput>&), float x, float y) {
-    (engine::Director::sharedDirector().getTouchDispatcher().*phase)({{1, x, y, 1}});
+  void touch(engine::TouchPhase phase, float x, float y) {
+    engine::Director::sharedDirector().getTouchDispatcher().handleTouches(phase, {{1, x, y, 1}});
   }
-  void down(float x, float y) { touch(&engine::TouchDispatcher::handleTouchesBegan, x, y); }
-  void move(float x, float y) { touch(&engine::TouchDispatcher::handleTouchesMoved, x, y); }
-  void up(float x, float y) { touch(&engine::TouchDispatcher::handleTouchesEnded, x, y); }
-  void cancel(float x, float y) { touch(&engine::TouchDispatcher::handleTouchesCancelled, x, y); }
+  void down(float x, float y) { touch(engine::TouchPhase::Began, x, y); }
+  void move(float x, float y) { touch(engine::TouchPhase::Moved, x, y); }
+  void up(float x, float y) { touch(engine::TouchPhase::Ended, x, y); }
+  void cancel(float x, float y) { touch(engine::TouchPhase::Cancelled, x, y); }
   void ticks(int n) {
     for (int i = 0; i < n; ++i) engine::Director::sharedDirector().tick();
   }

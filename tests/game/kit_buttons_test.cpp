@@ -70,11 +70,11 @@ class ButtonsTest : public GameFixture {
 
   engine::TouchDispatcher& touches() { return engine::Director::sharedDirector().getTouchDispatcher(); }
   // Points of the view: origin top left, y downward (the phone's 320-high screen).
-  static engine::TouchInput at(engine::Vec2 view) { return {1, view.x, 320 - view.y, 1}; }
-  void down(engine::Vec2 v) { touches().handleTouchesBegan({at(v)}); }
-  void move(engine::Vec2 v) { touches().handleTouchesMoved({at(v)}); }
-  void up(engine::Vec2 v) { touches().handleTouchesEnded({at(v)}); }
-  void cancel(engine::Vec2 v) { touches().handleTouchesCancelled({at(v)}); }
+  static engine::TouchPoint at(engine::Vec2 view) { return {1, view.x, 320 - view.y, 1}; }
+  void down(engine::Vec2 v) { touches().handleTouches(engine::TouchPhase::Began, {at(v)}); }
+  void move(engine::Vec2 v) { touches().handleTouches(engine::TouchPhase::Moved, {at(v)}); }
+  void up(engine::Vec2 v) { touches().handleTouches(engine::TouchPhase::Ended, {at(v)}); }
+  void cancel(engine::Vec2 v) { touches().handleTouches(engine::TouchPhase::Cancelled, {at(v)}); }
   void drawFrames(KitButton& b, int n) {
     for (int i = 0; i < n; ++i) b.draw(engine::renderDevice());
   }

@@ -39,9 +39,9 @@ class SliderTest : public GameFixture {
   }
 
   engine::TouchDispatcher& touches() { return engine::Director::sharedDirector().getTouchDispatcher(); }
-  void down(float x, float y) { touches().handleTouchesBegan({{1, x, y, 1}}); }
-  void move(float x, float y) { touches().handleTouchesMoved({{1, x, y, 1}}); }
-  void up(float x, float y) { touches().handleTouchesEnded({{1, x, y, 1}}); }
+  void down(float x, float y) { touches().handleTouches(engine::TouchPhase::Began, {{1, x, y, 1}}); }
+  void move(float x, float y) { touches().handleTouches(engine::TouchPhase::Moved, {{1, x, y, 1}}); }
+  void up(float x, float y) { touches().handleTouches(engine::TouchPhase::Ended, {{1, x, y, 1}}); }
   engine::Vec2 thumbAt() const { return slider->thumb()->getPosition(); }
 
   std::shared_ptr<engine::Layer> scene;

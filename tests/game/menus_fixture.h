@@ -79,8 +79,8 @@ class MenusFixture : public GameFixture {
     static int id = 1;
     ++id;
     auto& touches = director().getTouchDispatcher();
-    touches.handleTouchesBegan({{id, p.x, p.y, tapCount}});
-    touches.handleTouchesEnded({{id, p.x, p.y, tapCount}});
+    touches.handleTouches(engine::TouchPhase::Began, {{id, p.x, p.y, tapCount}});
+    touches.handleTouches(engine::TouchPhase::Ended, {{id, p.x, p.y, tapCount}});
   }
 
   // Puts a screen on at once, without a fade.

@@ -80,25 +80,25 @@ TEST_F(OptionsTest, DragIsHeardAtOnceAndStoredWhenTheFingerLifts) {
   const engine::Vec2 from = thumbOnScreen(music);
   EXPECT_EQ(from, engine::Vec2(241, 200));
 
-  touches().handleTouchesBegan({{7, from.x, from.y, 1}});
-  touches().handleTouchesMoved({{7, from.x + 84, from.y + 3, 1}});
+  touches().handleTouches(engine::TouchPhase::Began, {{7, from.x, from.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Moved, {{7, from.x + 84, from.y + 3, 1}});
   EXPECT_FLOAT_EQ(SoundManager::sharedSoundManager().backgroundVolume(), 0.8f);
   EXPECT_FLOAT_EQ(shownWidth(music), 280 * 0.8f) << "the red bar follows the thumb";
   EXPECT_FLOAT_EQ(AppSettings::backgroundVolume(), 0.5f) << "nothing stored while dragging";
-  touches().handleTouchesMoved({{7, from.x - 500, from.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Moved, {{7, from.x - 500, from.y, 1}});
   EXPECT_FLOAT_EQ(SoundManager::sharedSoundManager().backgroundVolume(), 0);
-  touches().handleTouchesMoved({{7, from.x - 28, from.y, 1}});
-  touches().handleTouchesEnded({{7, from.x - 28, from.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Moved, {{7, from.x - 28, from.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Ended, {{7, from.x - 28, from.y, 1}});
   EXPECT_FLOAT_EQ(AppSettings::backgroundVolume(), 0.4f);
   EXPECT_FLOAT_EQ(AppSettings::effectVolume(), 0.5f) << "the other volume is untouched";
 
   const engine::Vec2 sfxFrom = thumbOnScreen(options->sfxSlider());
-  touches().handleTouchesBegan({{8, sfxFrom.x, sfxFrom.y, 1}});
-  touches().handleTouchesEnded({{8, sfxFrom.x + 140, sfxFrom.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Began, {{8, sfxFrom.x, sfxFrom.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Ended, {{8, sfxFrom.x + 140, sfxFrom.y, 1}});
   EXPECT_FLOAT_EQ(AppSettings::effectVolume(), 0.5f) << "a release without a move leaves the thumb where it was";
-  touches().handleTouchesBegan({{9, sfxFrom.x, sfxFrom.y, 1}});
-  touches().handleTouchesMoved({{9, sfxFrom.x + 140, sfxFrom.y, 1}});
-  touches().handleTouchesEnded({{9, sfxFrom.x + 140, sfxFrom.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Began, {{9, sfxFrom.x, sfxFrom.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Moved, {{9, sfxFrom.x + 140, sfxFrom.y, 1}});
+  touches().handleTouches(engine::TouchPhase::Ended, {{9, sfxFrom.x + 140, sfxFrom.y, 1}});
   EXPECT_FLOAT_EQ(AppSettings::effectVolume(), 1.0f);
   EXPECT_FLOAT_EQ(AppSettings::backgroundVolume(), 0.4f);
 }

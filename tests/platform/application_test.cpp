@@ -18,17 +18,27 @@ struct CountingDriver : platform::FrameDriver {
   bool isAnimating() const override { return animating; }
 };
 
+// Records what the pointers did, as the platform hands it to the engine.
 struct RecordingTouches : platform::TouchSink {
   std::vector<std::string> events;
-  void add(const char* kind, const std::vector<platform::TouchPoint>& ts) {
-    for (const auto& t : ts)
-      events.push_back(std::string(kind) + " " + std::to_string(t.id) + " " + std::to_string(int(t.x)) + "," +
-                       std::to_string(int(t.y)) + " x" + std::to_string(t.tapCount));
+  static std::string at(float x, float y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); }
+  static const char* name(platform::TouchPhase p) {
+    switch (p) {
+      case platform::TouchPhase::Began: return "began";
+      case platform::TouchPhase::Moved: return "moved";
+      case platform::TouchPhase::Ended: return "ended";
+      case platform::TouchPhase::Cancelled: return "cancelled";
+    }
+    return "?";
   }
-  void touchesBegan(const std::vector<platform::TouchPoint>& t) override { add("began", t); }
-  void touchesMoved(const std::vector<platform::TouchPoint>& t) override { add("moved", t); }
-  void touchesEnded(const std::vector<platform::TouchPoint>& t) override { add("ended", t); }
-  void touchesCancelled(const std::vector<platform::TouchPoint>& t) override { add("cancelled", t); }
+  void mouse(platform::TouchPhase p, float x, float y, int clicks) override {
+    events.push_back(std::string("mouse ") + name(p) + " " + at(x, y) + " x" + std::to_string(clicks));
+  }
+  void mouseLifted() override { events.push_back("mouse lifted"); }
+  void finger(platform::TouchPhase p, int64_t id, float x, float y) override {
+    events.push_back("finger " + std::to_string(id) + " " + name(p) + " " + at(x, y));
+  }
+  void cancelAll() override { events.push_back("cancel all"); }
 };
 
 class ApplicationTest : public AppFixture {};
@@ -273,30 +283,33 @@ TEST_F(ApplicationTest, PointerInputBecomesTouchesInEnginePoints) {
 
   // A window twice as wide as the frame: bars of 512 px left and right.
   app().setWindowSizeForTest(2048, 768, 2048, 768);
-  app().handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100));  // on the bar: ignored
-  app().handleEvent(mouseEvent(SDL_MOUSEMOTION, 700, 100));
-  app().handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 700, 100));
-  EXPECT_TRUE(sink.events.empty());
+  app().handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100));  // on the bar: no touch-down
   app().handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 512 + 100, 68, 2));
   app().handleEvent(mouseEvent(SDL_MOUSEMOTION, 10, 68));  // dragged onto the bar: held at the edge
   app().handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 10, 68));
   // The mouse copy of a touch-screen finger is not a second touch.
   app().handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 1024, 384, 1, SDL_TOUCH_MOUSEID));
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"began 1 100,700 x2", "moved 1 0,700 x2", "ended 1 0,700 x2"}));
+  app().handleEvent(mouseEvent(SDL_MOUSEMOTION, 1024, 384, 1, SDL_TOUCH_MOUSEID));
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"mouse began 100,700 x2", "mouse moved 0,700 x1", "mouse ended 0,700 x1"}));
 
   // HiDPI: window coordinates are half the drawable's pixels.
   sink.events.clear();
   app().setWindowSizeForTest(1024, 768, 2048, 1536);
   app().handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 256, 192));
   app().handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 256, 192));
-  // Fingers are normalised over the window and get their own ids.
+  // Fingers are normalised over the window and keep the screen's own ids, all 64 bits.
+  const SDL_FingerID wide = (SDL_FingerID{1} << 40) + 77;
   app().handleEvent(fingerEvent(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
-  app().handleEvent(fingerEvent(SDL_FINGERDOWN, 78, 0.25f, 0.75f));
-  app().handleEvent(fingerEvent(SDL_FINGERUP, 77, 0.5f, 0.5f));
-  app().handleEvent(fingerEvent(SDL_FINGERUP, 78, 0.25f, 0.75f));
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"began 1 256,576 x1", "ended 1 256,576 x1", "began 2 512,384 x1",
-                                                   "began 3 256,192 x1", "ended 2 512,384 x1",
-                                                   "ended 3 256,192 x1"}));
+  app().handleEvent(fingerEvent(SDL_FINGERDOWN, wide, 0.25f, 0.75f));
+  app().handleEvent(fingerEvent(SDL_FINGERMOTION, 77, 0.5f, 0.25f));
+  app().handleEvent(fingerEvent(SDL_FINGERUP, 77, 0.5f, 0.25f));
+  app().handleEvent(fingerEvent(SDL_FINGERUP, wide, 0.25f, 0.75f));
+  const std::string w = std::to_string(wide);
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"mouse began 256,576 x1", "mouse ended 256,576 x1",
+                                                   "finger 77 began 512,384", "finger " + w + " began 256,192",
+                                                   "finger 77 moved 512,576", "finger 77 ended 512,576",
+                                                   "finger " + w + " ended 256,192"}));
 }
 
 TEST_F(ApplicationTest, LosingFocusCancelsHeldTouches) {
@@ -307,8 +320,7 @@ TEST_F(ApplicationTest, LosingFocusCancelsHeldTouches) {
   app().setWindowSizeForTest(1024, 768, 1024, 768);
   app().handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 758));
   app().simulateWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  app().handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 10, 758));  // the touch is gone already
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"began 1 10,10 x1", "cancelled 1 10,10 x1"}));
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"mouse began 10,10 x1", "cancel all"}));
 }
 
 }  // namespace

@@ -100,12 +100,14 @@ struct Recorder : platform::TouchSink, platform::KeySink {
   int* frame;
   explicit Recorder(int* f) : frame(f) {}
   void put(const std::string& s) { events.push_back(std::to_string(*frame) + " " + s); }
-  void touchesBegan(const std::vector<platform::TouchPoint>& t) override {
-    put("began " + std::to_string(t[0].id) + " " + std::to_string(int(t[0].x)) + "," + std::to_string(int(t[0].y)));
+  // A script's touch is the mouse's.
+  void mouse(platform::TouchPhase p, float x, float y, int) override {
+    if (p == platform::TouchPhase::Began) put("began " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    else put("moved " + std::to_string(int(x)));
   }
-  void touchesMoved(const std::vector<platform::TouchPoint>& t) override { put("moved " + std::to_string(int(t[0].x))); }
-  void touchesEnded(const std::vector<platform::TouchPoint>&) override { put("ended"); }
-  void touchesCancelled(const std::vector<platform::TouchPoint>&) override { put("cancelled"); }
+  void mouseLifted() override { put("lifted"); }
+  void finger(platform::TouchPhase, int64_t, float, float) override { put("finger"); }
+  void cancelAll() override {}  // the life cycle's, not the script's
   void keyPressed(const std::string& n) override { put("key " + n); }
   void textInput(const std::string& t) override { put("text " + t); }
 };
@@ -148,8 +150,8 @@ TEST_F(ScriptTest, PlaysFrameByFrame) {
   o.script = std::make_shared<Script>(*s);
   app().launchForTest(d, {}, o);
   for (frame = 0; frame < 20 && !app().hasEnded(); ++frame) app().stepForTest();
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"0 began 1 10,20", "2 moved 30", "2 ended", "2 began 1 5,6",
-                                                 "3 ended", "3 key return", "3 text q", "3 screenshot a.png",
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"0 began 10,20", "2 moved 30", "2 lifted", "2 began 5,6",
+                                                 "3 lifted", "3 key return", "3 text q", "3 screenshot a.png",
                                                  "4 key escape"}));
   EXPECT_EQ(d.calls, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active",
                                                "resign", "background", "terminate"}));

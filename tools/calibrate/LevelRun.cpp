@@ -88,9 +88,9 @@ class Finger {
     auto& touches = engine::Director::sharedDirector().getTouchDispatcher();
     if (down) {
       ++id_;
-      touches.handleTouchesBegan({{id_, 512, 300, 1}});
+      touches.handleTouches(engine::TouchPhase::Began, {{id_, 512, 300, 1}});
     } else {
-      touches.handleTouchesEnded({{id_, 512, 300, 1}});
+      touches.handleTouches(engine::TouchPhase::Ended, {{id_, 512, 300, 1}});
     }
     down_ = down;
   }

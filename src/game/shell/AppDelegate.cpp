@@ -114,7 +114,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
 
   bridge_ = std::make_unique<EngineBridge>(window.get());  // 15: the GL view is shown
   app.setFrameDriver(bridge_.get());
-  app.setTouchSink(bridge_.get());
+  app.setTouchSink(&bridge_->touchSink());
   app.setKeySink(bridge_.get());
   app.setScreenshotHandler([this, &app](const std::string& path) {
     if (!bridge_->screenshot(path)) app.outputFailed("the screenshot " + path + " could not be written");

@@ -11,13 +11,6 @@
 #include "shell/IntroMovieScreen.h"
 
 namespace {
-std::vector<engine::TouchInput> toInputs(const std::vector<platform::TouchPoint>& touches) {
-  std::vector<engine::TouchInput> out;
-  out.reserve(touches.size());
-  for (const auto& t : touches) out.push_back({static_cast<int>(t.id), t.x, t.y, t.tapCount});
-  return out;
-}
-
 // The intro film's screen while it plays, else nullptr.
 IntroMovieScreen* playingFilm() { return g_bVideoPlay ? IntroMovieScreen::onScreen() : nullptr; }
 
@@ -26,6 +19,16 @@ void drawFrame(engine::RenderDevice& device) {
   else engine::Director::sharedDirector().drawScene(device);
 }
 }  // namespace
+
+EngineBridge::EngineBridge(engine::GLView* view) : view_(view) {
+  // During the film a touch anywhere is the skip button: it skips when it ends.
+  touches_.setCapture([](engine::TouchPhase phase, const std::vector<engine::TouchPoint>&) {
+    auto* film = playingFilm();
+    if (!film) return false;
+    if (phase == engine::TouchPhase::Ended) film->onSkip(nullptr);
+    return true;
+  });
+}
 
 void EngineBridge::tick() {
   if (auto* film = playingFilm()) film->tick(engine::kTickSeconds);
@@ -40,27 +43,6 @@ void EngineBridge::draw() {
 
 bool EngineBridge::isAnimating() const {
   return playingFilm() != nullptr || engine::Director::sharedDirector().isAnimating();
-}
-
-// During the film a touch anywhere is the skip button: it skips when it ends.
-void EngineBridge::touchesBegan(const std::vector<platform::TouchPoint>& t) {
-  if (playingFilm()) return;
-  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesBegan(toInputs(t));
-}
-void EngineBridge::touchesMoved(const std::vector<platform::TouchPoint>& t) {
-  if (playingFilm()) return;
-  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesMoved(toInputs(t));
-}
-void EngineBridge::touchesEnded(const std::vector<platform::TouchPoint>& t) {
-  if (auto* film = playingFilm()) {
-    film->onSkip(nullptr);
-    return;
-  }
-  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesEnded(toInputs(t));
-}
-void EngineBridge::touchesCancelled(const std::vector<platform::TouchPoint>& t) {
-  if (playingFilm()) return;
-  engine::Director::sharedDirector().getTouchDispatcher().handleTouchesCancelled(toInputs(t));
 }
 
 void EngineBridge::keyPressed(const std::string& name) {

@@ -1,31 +1,30 @@
 #pragma once
 // Joins the platform's loop to the engine: each tick and draw goes to the
-// director, touches to its dispatcher, typed keys to the text field of an
-// alert on screen, and screenshots are drawn from the current state. While
-// the intro film plays (the director's animation stopped) the film's screen
-// takes the ticks, the drawing and the touches instead.
+// director, typed keys to the text field of an alert on screen, and
+// screenshots are drawn from the current state. Touches go through the
+// engine's adapter (touchSink()). While the intro film plays (the director's
+// animation stopped) the film's screen takes the ticks, the drawing and the
+// touches instead.
 #include <string>
 
+#include "engine/TouchAdapter.h"
 #include "platform/FrameDriver.h"
 #include "platform/KeySink.h"
-#include "platform/TouchSink.h"
 
 namespace engine {
 class GLView;
 }
 
-class EngineBridge : public platform::FrameDriver, public platform::TouchSink, public platform::KeySink {
+class EngineBridge : public platform::FrameDriver, public platform::KeySink {
  public:
-  explicit EngineBridge(engine::GLView* view) : view_(view) {}
+  explicit EngineBridge(engine::GLView* view);
 
   void tick() override;
   void draw() override;
   bool isAnimating() const override;
 
-  void touchesBegan(const std::vector<platform::TouchPoint>& touches) override;
-  void touchesMoved(const std::vector<platform::TouchPoint>& touches) override;
-  void touchesEnded(const std::vector<platform::TouchPoint>& touches) override;
-  void touchesCancelled(const std::vector<platform::TouchPoint>& touches) override;
+  // Where the platform sends the pointers.
+  engine::TouchAdapter& touchSink() { return touches_; }
 
   void keyPressed(const std::string& name) override;
   void textInput(const std::string& text) override;
@@ -38,4 +37,5 @@ class EngineBridge : public platform::FrameDriver, public platform::TouchSink, p
 
  private:
   engine::GLView* view_;
+  engine::TouchAdapter touches_;
 };
