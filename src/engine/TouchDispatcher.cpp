@@ -52,6 +52,7 @@ void TouchDispatcher::addHandler(Handler handler) {
     return;
   }
   if (hasDelegate(delegate)) {
+    QUIMBLE_ASSERT(false, "a touch handler added twice");
     platform::logWarning("TouchDispatcher: the handler was already added");
     return;
   }

@@ -194,4 +194,33 @@ TEST_F(TouchTest, DestroyedDelegateIsForgottenAndRepeatedFingerIdCancelsTheOldTo
   EXPECT_EQ(dispatcher().activeTouchCount(), 1u);
 }
 
+// Ids are 64 bits all the way: two that agree in their low 32 bits are two touches.
+TEST_F(TouchTest, TouchIdsKeepTheirFullWidth) {
+  Probe p("p", &journal);
+  dispatcher().addTargetedDelegate(&p, 0, true);
+  const int64_t low = 5, high = (int64_t{1} << 32) + 5;
+  dispatcher().handleTouches(TouchPhase::Began, {{low, 0, 0, 1}, {high, 9, 9, 1}});
+  EXPECT_EQ(dispatcher().activeTouchCount(), 2u);
+  dispatcher().handleTouches(TouchPhase::Ended, {{high, 9, 9, 1}});
+  EXPECT_EQ(dispatcher().activeTouchCount(), 1u);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p:began", "p:began", "p:ended"}));
+}
+
+// Adding a handler that is already there is a bug of the caller (its
+// registration ran twice): debug builds stop; release builds keep it once.
+TEST_F(TouchTest, AddingAHandlerTwiceAssertsInDebugBuilds) {
+  Probe p("p", &journal);
+  dispatcher().addTargetedDelegate(&p, 0, true);
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(dispatcher().addTargetedDelegate(&p, 0, true), "added twice");
+  EXPECT_DEATH(dispatcher().addStandardDelegate(&p, 0), "added twice");
+#else
+  dispatcher().addTargetedDelegate(&p, 0, true);
+  dispatcher().addStandardDelegate(&p, 0);
+#endif
+  tap(1, 0, 0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p:began", "p:ended"}));
+}
+
 }  // namespace

@@ -95,10 +95,8 @@ TEST_F(PricesTest, UpgradePurchasesOfAllFourUpgrades) {
       {"top level one short", 49999, 5, 6, false, false, 49999, 5},
       {"check only changes nothing", 2000, 1, 2, true, true, 2000, 1},
       {"check only when short", 1999, 1, 2, true, false, 1999, 1},
-      {"level 7 is never bought", 1000000, 6, 7, false, false, 1000000, 6},
       {"level 0 is never bought", 1000000, 2, 0, false, false, 1000000, 2},
       {"negative level is never bought", 1000000, 2, -1, false, false, 1000000, 2},
-      {"level 7 check only", 1000000, 6, 7, true, false, 1000000, 6},
   };
   for (const auto& u : kUpgrades) {
     for (const auto& c : cases) {
@@ -108,6 +106,26 @@ TEST_F(PricesTest, UpgradePurchasesOfAllFourUpgrades) {
       EXPECT_EQ(u.update(c.level, c.checkOnly), c.bought);
       EXPECT_EQ(AppSettings::getMyQC(), c.walletAfter);
       EXPECT_EQ(u.level(), c.levelAfter);
+    }
+  }
+}
+
+// Only a bug asks for level 7 (the store hides the button at the top): debug
+// builds stop there, release builds refuse and change nothing.
+TEST_F(PricesTest, UpgradeAboveTheTopLevelIsAProgrammerError) {
+  for (const auto& u : kUpgrades) {
+    for (bool checkOnly : {false, true}) {
+      SCOPED_TRACE(std::string(u.name) + (checkOnly ? ", check only" : ""));
+      AppSettings::setMyQC(1000000);
+      u.setLevel(6);
+#ifndef NDEBUG
+      GTEST_FLAG_SET(death_test_style, "threadsafe");
+      EXPECT_DEATH(u.update(7, checkOnly), "above the top level");
+#else
+      EXPECT_FALSE(u.update(7, checkOnly));
+#endif
+      EXPECT_EQ(AppSettings::getMyQC(), 1000000);
+      EXPECT_EQ(u.level(), 6);
     }
   }
 }

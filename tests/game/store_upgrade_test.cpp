@@ -158,4 +158,21 @@ TEST_F(StoreUpgradeTest, BuyingUpToTheTopStaysThereOnTheNextVisit) {
   EXPECT_FALSE(tab->_speedUpgradeMenu->getVisible());
 }
 
+// Only a bug asks a row at the top for another level: its button is hidden
+// there. Debug builds stop; release builds neither charge nor complain.
+TEST_F(StoreUpgradeTest, BuyingAboveTheTopLevelIsAProgrammerError) {
+  AppSettings::setSpeedLevel(6);
+  AppSettings::setMyQC(1000000);
+  StoreSubUpgradeLayer* tab = openUpgrades();
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(tab->actionSpeedUpgrade(nullptr), "above the top level");
+#else
+  tab->actionSpeedUpgrade(nullptr);
+  EXPECT_EQ(platform::AlertCenter::shared().alertCount(), 0u);
+#endif
+  EXPECT_EQ(AppSettings::getMyQC(), 1000000);
+  EXPECT_EQ(AppSettings::speedLevel(), 6);
+}
+
 }  // namespace

@@ -92,6 +92,18 @@ int forty(int) { return 40; }
 int thirty(int) { return 30; }
 float zigzag(int k) { return k % 2 ? 200.f : 100.f; }
 
+// Only the play layer makes the hills, passing itself: without it is a bug.
+TEST(TerrainWithoutPlayLayer, AssertsInDebugBuildsAndIsRefusedOtherwise) {
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Terrain::terrainWithWorld(nullptr, nullptr), "without a play layer");
+#else
+  platform::setLogQuiet(true);
+  EXPECT_EQ(Terrain::terrainWithWorld(nullptr, nullptr), nullptr);
+  platform::setLogQuiet(false);
+#endif
+}
+
 TEST_F(TerrainTest, TournamentCourseIsRandomAfterFourFlatPoints) {
   game_.multiplayer = true;
   Terrain& t = build();

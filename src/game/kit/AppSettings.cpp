@@ -10,6 +10,7 @@
 #include <tuple>
 #include <variant>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -217,6 +218,8 @@ int upgradePrice(int level) {
 }
 
 bool upgrade(int level, bool checkOnly, void (*setLevel)(int)) {
+  // The store never offers a level above the top (its button is hidden there).
+  QUIMBLE_ASSERT(level <= AppSettings::kMaxUpgradeLevel, "an upgrade bought above the top level");
   if (level < 1 || level > AppSettings::kMaxUpgradeLevel) return false;
   const int price = upgradePrice(level);
   if (checkOnly) return AppSettings::getMyQC() >= price;

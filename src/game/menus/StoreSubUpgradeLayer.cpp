@@ -11,6 +11,7 @@
 #include "kit/ResourceManager.h"
 #include "menus/MenuScreen.h"
 #include "platform/AlertView.h"
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
@@ -208,6 +209,8 @@ void StoreSubUpgradeLayer::buy(int row) {
   const RowSpec& s = spec(row);
   RowParts p = parts(row);
   // At the top there is nothing to buy; a refusal here would wrongly say the wallet is short.
+  // The top level hides the buy button, so only a bug asks for more.
+  QUIMBLE_ASSERT(p.level < AppSettings::kMaxUpgradeLevel, "a purchase asked for above the top level");
   if (p.level >= AppSettings::kMaxUpgradeLevel) {
     platform::logWarning(std::string("store: ") + s.event + " asked for above the top level");
     return;

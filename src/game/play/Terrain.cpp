@@ -14,6 +14,7 @@
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/Sky.h"
+#include "platform/Assert.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -67,6 +68,8 @@ void Terrain::setBackdrop(const std::shared_ptr<Sky>& sky) {
 }
 
 bool Terrain::initWithWorld(b2World* world, Game* parent) {
+  // Only the play layer makes the hills, and it passes itself.
+  QUIMBLE_ASSERT(parent, "hills made without a play layer");
   if (!parent) {
     platform::logError("Terrain: made without a play layer");
     return false;
