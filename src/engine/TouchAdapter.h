@@ -45,8 +45,8 @@ class TouchAdapter : public platform::TouchSink {
 
   TouchDispatcher* dispatcher_;
   Capture capture_;
-  std::map<int64_t, TouchPoint> touches_;   // by touch id
-  std::map<int64_t, int64_t> fingerIds_;    // the screen's finger id -> touch id
+  std::map<int64_t, TouchPoint> touches_;  // by touch id
+  std::map<int64_t, int64_t> fingerIds_;   // the screen's finger id -> touch id
   int64_t nextFingerId_ = 2;
 };
 

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "engine/Director.h"
+#include "platform/Assert.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
-#include "platform/Assert.h"
 #include "platform/Log.h"
 
 namespace engine {

@@ -25,8 +25,8 @@ class Journal : public TouchDelegate {
   void add(const char* phase, const std::vector<Touch*>& touches) {
     for (Touch* t : touches)
       lines.push_back(std::string(phase) + " " + std::to_string(t->getID()) + " " +
-                      std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)) +
-                      " x" + std::to_string(t->getTapCount()));
+                      std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)) + " x" +
+                      std::to_string(t->getTapCount()));
   }
 };
 
@@ -55,9 +55,9 @@ TEST_F(TouchAdapterTest, MouseIsTouchOneAndKeepsItsClicksUntilLifted) {
   adapter.mouse(TouchPhase::Began, 1, 1, 1);
   adapter.mouse(TouchPhase::Began, 2, 2, 1);
   adapter.mouse(TouchPhase::Ended, 3, 3, 1);
-  EXPECT_EQ(seen.lines, (std::vector<std::string>{"began 1 10,20 x2", "moved 1 30,20 x2", "ended 1 30,20 x2",
-                                                  "began 1 1,1 x1", "cancelled 1 1,1 x1", "began 1 2,2 x1",
-                                                  "ended 1 3,3 x1"}));
+  EXPECT_EQ(seen.lines,
+            (std::vector<std::string>{"began 1 10,20 x2", "moved 1 30,20 x2", "ended 1 30,20 x2", "began 1 1,1 x1",
+                                      "cancelled 1 1,1 x1", "began 1 2,2 x1", "ended 1 3,3 x1"}));
   EXPECT_EQ(adapter.activeTouchCount(), 0u);
   EXPECT_EQ(TouchDispatcher::sharedDispatcher().activeTouchCount(), 0u);
 }
@@ -74,10 +74,9 @@ TEST_F(TouchAdapterTest, FingersGetTheirOwnTouchesWhateverTheWidthOfTheirIds) {
   adapter.finger(TouchPhase::Moved, low, 210, 200);
   adapter.finger(TouchPhase::Ended, high, 110, 100);
   adapter.finger(TouchPhase::Moved, high, 120, 100);  // lifted already: nothing
-  adapter.finger(TouchPhase::Ended, 99, 0, 0);         // never down: nothing
+  adapter.finger(TouchPhase::Ended, 99, 0, 0);        // never down: nothing
   EXPECT_EQ(seen.lines, (std::vector<std::string>{"began 2 100,100 x1", "began 3 200,200 x1", "began 4 300,300 x1",
-                                                  "began 1 400,400 x1", "moved 3 210,200 x1",
-                                                  "ended 2 110,100 x1"}));
+                                                  "began 1 400,400 x1", "moved 3 210,200 x1", "ended 2 110,100 x1"}));
   EXPECT_EQ(adapter.activeTouchCount(), 3u);
 
   // Losing the focus cancels every touch still down, fingers and mouse together.
@@ -85,8 +84,8 @@ TEST_F(TouchAdapterTest, FingersGetTheirOwnTouchesWhateverTheWidthOfTheirIds) {
   adapter.cancelAll();
   adapter.finger(TouchPhase::Ended, low, 0, 0);
   adapter.mouse(TouchPhase::Ended, 0, 0, 1);
-  EXPECT_EQ(seen.lines, (std::vector<std::string>{"cancelled 1 400,400 x1", "cancelled 3 210,200 x1",
-                                                  "cancelled 4 300,300 x1"}));
+  EXPECT_EQ(seen.lines,
+            (std::vector<std::string>{"cancelled 1 400,400 x1", "cancelled 3 210,200 x1", "cancelled 4 300,300 x1"}));
   EXPECT_EQ(TouchDispatcher::sharedDispatcher().activeTouchCount(), 0u);
 
   // The same finger down again is a new touch with a new id.
