@@ -85,8 +85,7 @@ void TouchAdapter::end(int64_t id, float x, float y) {
 
 void TouchAdapter::send(TouchPhase phase, const std::vector<TouchPoint>& touches) {
   if (capture_ && capture_(phase, touches)) return;
-  TouchDispatcher& d = dispatcher_ ? *dispatcher_ : TouchDispatcher::sharedDispatcher();
-  d.handleTouches(phase, touches);
+  TouchDispatcher::sharedDispatcher().handleTouches(phase, touches);
 }
 
 }  // namespace engine

@@ -3,18 +3,17 @@
 // mouse (and a script) is touch 1, each finger gets the next id from 2 on,
 // for as long as it is down. A finger's own id keeps its full 64 bits, so two
 // fingers never share a touch. Every touch goes to the dispatcher through its
-// one way in, TouchDispatcher::handleTouches.
+// one way in, TouchDispatcher::handleTouches (the running director's).
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/Touch.h"
 #include "platform/TouchSink.h"
 
 namespace engine {
-
-class TouchDispatcher;
 
 class TouchAdapter : public platform::TouchSink {
  public:
@@ -23,9 +22,6 @@ class TouchAdapter : public platform::TouchSink {
   // A screen drawn outside the node tree (a film) may take the touches before
   // the dispatcher: it answers true when it took them.
   using Capture = std::function<bool(TouchPhase phase, const std::vector<TouchPoint>& touches)>;
-
-  // Without a dispatcher, the running director's at each event.
-  explicit TouchAdapter(TouchDispatcher* dispatcher = nullptr) : dispatcher_(dispatcher) {}
 
   void mouse(TouchPhase phase, float x, float y, int clicks) override;
   void mouseLifted() override;
@@ -43,7 +39,6 @@ class TouchAdapter : public platform::TouchSink {
   void end(int64_t id, float x, float y);
   void send(TouchPhase phase, const std::vector<TouchPoint>& touches);
 
-  TouchDispatcher* dispatcher_;
   Capture capture_;
   std::map<int64_t, TouchPoint> touches_;  // by touch id
   std::map<int64_t, int64_t> fingerIds_;   // the screen's finger id -> touch id
