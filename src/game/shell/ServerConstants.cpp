@@ -1,24 +1,18 @@
-// The two plain requests to the web servers: the prize thresholds and the
-// install report with its device identifier.
+#include "shell/ServerConstants.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/BuildConfig.h"
-#include "platform/HardwareAddress.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
-#include "platform/Sha1.h"
-#include "shell/AppDelegate.h"
 
 namespace {
-std::string serverUrl(const char* hostKey, const std::string& path) {
-  std::string host = platform::BuildConfig::shared().get(hostKey);
-  return "http://" + host + "/" + path;
-}
-
 // A number or a numeric string, as an integer; anything else reads 0.
 int readInteger(const nlohmann::json& object, const char* key) {
   auto it = object.find(key);
@@ -46,12 +40,23 @@ int readInteger(const nlohmann::json& object, const char* key) {
 }
 }  // namespace
 
-void AppDelegate::getConstantsFromServer() {
+std::string ServerConstants::setting(const char* key) { return platform::BuildConfig::shared().get(key); }
+
+std::string ServerConstants::serverUrl(const char* hostKey, const std::string& path) {
+  return "http://" + setting(hostKey) + "/" + path;
+}
+
+void ServerConstants::setLaunchThresholds() {
+  scoreForPrize = kLaunchScoreForPrize;
+  timeForPrize = kLaunchTimeForPrize;
+  coinsForPrize = kLaunchCoinsForPrize;
+}
+
+void ServerConstants::getConstantsFromServer() {
   std::string url = serverUrl(platform::config::kProductHost, "qv2/getconstants.php");
   platform::HttpClient::shared().get(url, platform::HttpClient::kDefaultTimeoutSeconds,
-                                     [](const platform::HttpResponse& response) {
-                                       // The delegate lives for the process; a test may have replaced it.
-                                       AppDelegate* self = AppDelegate::sharedAppDelegate();
+                                     [weak = weak_from_this()](const platform::HttpResponse& response) {
+                                       auto self = weak.lock();
                                        if (!self) return;
                                        if (!response.ok()) {
                                          platform::logInfo("error: " + (response.body.empty() ? std::string("(null)")
@@ -62,7 +67,7 @@ void AppDelegate::getConstantsFromServer() {
                                      });
 }
 
-void AppDelegate::applyConstantsAnswer(const std::string& body) {
+void ServerConstants::applyConstantsAnswer(const std::string& body) {
   try {
     nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
     int score = 0, time = 0, coins = 0;
@@ -80,26 +85,4 @@ void AppDelegate::applyConstantsAnswer(const std::string& body) {
   } catch (const std::exception&) {
     platform::logInfo("Error getting constants from server");
   }
-}
-
-std::string AppDelegate::getMacAddress() const {
-  auto address = platform::HardwareAddress::firstNonLoopback();
-  if (!address) {
-    const std::string failure = "if_nametoindex failure";
-    platform::logInfo("Error: " + failure);
-    return failure;
-  }
-  return address->text(true);
-}
-
-std::string AppDelegate::SHA1Digest(const std::string& text) { return platform::sha1Hex(text); }
-
-std::string AppDelegate::getODIN1() const { return SHA1Digest(getMacAddress()); }
-
-void AppDelegate::reportInstall() {
-  std::string url = serverUrl(platform::config::kMakerHost, "qv2/trackinstall.php") +
-                    "?odin=" + platform::HttpClient::escapeQueryValue(getODIN1());
-  // The answer is not read.
-  platform::HttpClient::shared().get(url, platform::HttpClient::kDefaultTimeoutSeconds,
-                                     [](const platform::HttpResponse&) {});
 }
