@@ -15,8 +15,8 @@
 #include "platform/BuildConfig.h"
 #include "platform/Device.h"
 #include "platform/LocalNotifications.h"
-#include "platform/MainQueue.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
@@ -147,7 +147,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   engine::AlertOverlay::install();  // alerts are drawn over every scene
 
   engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);  // 16
-  removeStartupFlicker();  // 17
+  removeStartupFlicker();                                                        // 17
 
   ads_->start();  // 18
 
@@ -177,9 +177,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
 
   services::Rewards::shared().update();  // 30
 
-  m_fSound = false;  // 31
+  m_fSound = false;   // 31
   startBonusTimer();  // 32
-  return true;  // 33
+  return true;        // 33
 }
 
 void AppDelegate::applicationWillResignActive() { engine::Director::sharedDirector().pause(); }
@@ -198,7 +198,7 @@ void AppDelegate::applicationDidBecomeActive() {
   }
 
   services::InstallAttribution::shared().notifyAppID(ServerConstants::setting(platform::config::kStoreAppId) + ";" +
-                                                      ServerConstants::setting(platform::config::kAttributionDevKey));
+                                                     ServerConstants::setting(platform::config::kAttributionDevKey));
   bonus_->catchUp();
 }
 
@@ -343,6 +343,11 @@ void AppDelegate::getFacebookName() { facebook_->getFacebookName(); }
 std::string AppDelegate::scoreDescription(int score) { return FacebookFront::scoreDescription(score); }
 void AppDelegate::fbDidLogin() { facebook_->fbDidLogin(); }
 void AppDelegate::fbDidNotLogin(bool cancelled) { facebook_->fbDidNotLogin(cancelled); }
+void AppDelegate::fbDidExtendToken(const std::string& accessToken, std::chrono::system_clock::time_point expiresAt) {
+  facebook_->fbDidExtendToken(accessToken, expiresAt);
+}
+void AppDelegate::fbDidLogout() { facebook_->fbDidLogout(); }
+void AppDelegate::fbSessionInvalidated() { facebook_->fbSessionInvalidated(); }
 void AppDelegate::requestDidLoad(const services::FacebookRequest& request, const nlohmann::json& result) {
   facebook_->requestDidLoad(request, result);
 }

@@ -13,8 +13,8 @@
 
 #include "engine/Node.h"
 #include "platform/ApplicationDelegate.h"
-#include "services/FacebookDelegates.h"
 #include "services/AchievementViewController.h"
+#include "services/FacebookDelegates.h"
 #include "services/InterstitialAds.h"
 #include "services/LeaderboardViewController.h"
 #include "services/TournamentDelegates.h"
@@ -29,7 +29,7 @@ class Timer;
 namespace services {
 class FacebookClient;
 class RewardsInboxButton;
-}
+}  // namespace services
 class AppSession;
 class BonusTimer;
 class EngineBridge;
@@ -165,6 +165,9 @@ class AppDelegate : public platform::ApplicationDelegate {
   static std::string scoreDescription(int score);
   void fbDidLogin();
   void fbDidNotLogin(bool cancelled);
+  void fbDidExtendToken(const std::string& accessToken, std::chrono::system_clock::time_point expiresAt);
+  void fbDidLogout();
+  void fbSessionInvalidated();
   void requestDidLoad(const services::FacebookRequest& request, const nlohmann::json& result);
   void requestDidFailWithError(const services::FacebookRequest& request, const std::string& error);
 
@@ -176,24 +179,24 @@ class AppDelegate : public platform::ApplicationDelegate {
   // --- session state: the delegate's own objects, then references into its parts ---
   std::unique_ptr<engine::GLView> window;  // the window and its GL view
   std::unique_ptr<RootViewController> viewController;
-  services::InterstitialAds*& interstitialAds;                // InterstitialFront
-  std::shared_ptr<services::FacebookClient>& facebook;        // FacebookFront
-  std::shared_ptr<GameCenterManager>& gameCenterManager;      // GameCenterFront
-  std::string& currentLeaderBoard;                            // GameCenterFront
-  bool& isInMultiplayer;                                      // AppSession
-  bool& fFromTitleLayer;                                      // AppSession
-  bool& fFromTitleForHelp;                                    // AppSession
-  int& nSelectIdx;                                            // AppSession
-  bool& m_fSound;                                             // AppSession
-  bool& m_fImagePost;                                         // AppSession
-  std::vector<uint8_t>& chaImg;                               // AppSession: PNG of the designed quimble
-  int& scoreForPrize;                                         // ServerConstants
-  int& timeForPrize;                                          // ServerConstants
-  int& coinsForPrize;                                         // ServerConstants
+  services::InterstitialAds*& interstitialAds;                   // InterstitialFront
+  std::shared_ptr<services::FacebookClient>& facebook;           // FacebookFront
+  std::shared_ptr<GameCenterManager>& gameCenterManager;         // GameCenterFront
+  std::string& currentLeaderBoard;                               // GameCenterFront
+  bool& isInMultiplayer;                                         // AppSession
+  bool& fFromTitleLayer;                                         // AppSession
+  bool& fFromTitleForHelp;                                       // AppSession
+  int& nSelectIdx;                                               // AppSession
+  bool& m_fSound;                                                // AppSession
+  bool& m_fImagePost;                                            // AppSession
+  std::vector<uint8_t>& chaImg;                                  // AppSession: PNG of the designed quimble
+  int& scoreForPrize;                                            // ServerConstants
+  int& timeForPrize;                                             // ServerConstants
+  int& coinsForPrize;                                            // ServerConstants
   std::shared_ptr<services::RewardsInboxButton>& rewardsButton;  // RewardsFront
-  int& m_nLanguage;                                           // Localisation
-  bool& isTournamentServiceInitialized;                       // TournamentFront
-  std::shared_ptr<platform::Timer>& m_timer;                  // BonusTimer
+  int& m_nLanguage;                                              // Localisation
+  bool& isTournamentServiceInitialized;                          // TournamentFront
+  std::shared_ptr<platform::Timer>& m_timer;                     // BonusTimer
 
   const Options& options() const { return options_; }
   // Views presented modally over the game (the Game Center views), newest

@@ -88,7 +88,8 @@ bool GameCenterFront::processGameCenterAuth(const services::GameCenterResult& er
   if (error) return true;
   auto player = services::GameCenter::shared().localPlayer();
   if (player.authenticated) {
-    services::Analytics::shared().logEventWithParameters("loggedToGameCenterWithDetails", {{"userAlias", player.alias}});
+    services::Analytics::shared().logEventWithParameters("loggedToGameCenterWithDetails",
+                                                         {{"userAlias", player.alias}});
   }
   return true;
 }

@@ -10,7 +10,7 @@
 std::string InstallReport::getMacAddress() {
   auto address = platform::HardwareAddress::firstNonLoopback();
   if (!address) {
-    const std::string failure = "if_nametoindex failure";
+    std::string failure = "if_nametoindex failure";
     platform::logInfo("Error: " + failure);
     return failure;
   }

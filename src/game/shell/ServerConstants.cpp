@@ -4,9 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/BuildConfig.h"
 #include "platform/HttpClient.h"
@@ -54,17 +53,17 @@ void ServerConstants::setLaunchThresholds() {
 
 void ServerConstants::getConstantsFromServer() {
   std::string url = serverUrl(platform::config::kProductHost, "qv2/getconstants.php");
-  platform::HttpClient::shared().get(url, platform::HttpClient::kDefaultTimeoutSeconds,
-                                     [weak = weak_from_this()](const platform::HttpResponse& response) {
-                                       auto self = weak.lock();
-                                       if (!self) return;
-                                       if (!response.ok()) {
-                                         platform::logInfo("error: " + (response.body.empty() ? std::string("(null)")
-                                                                                             : response.body));
-                                         return;
-                                       }
-                                       self->applyConstantsAnswer(response.body);
-                                     });
+  platform::HttpClient::shared().get(
+      url, platform::HttpClient::kDefaultTimeoutSeconds,
+      [weak = weak_from_this()](const platform::HttpResponse& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!response.ok()) {
+          platform::logInfo("error: " + (response.body.empty() ? std::string("(null)") : response.body));
+          return;
+        }
+        self->applyConstantsAnswer(response.body);
+      });
 }
 
 void ServerConstants::applyConstantsAnswer(const std::string& body) {

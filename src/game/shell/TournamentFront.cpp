@@ -37,7 +37,7 @@ void TournamentFront::startMultiplayer() {
 void TournamentFront::tournamentDidStartWithDetails(const services::TournamentDetails& details) {
   services::Analytics::shared().logEvent("tournamentStarted");
   platform::NotificationCenter::defaultCenter().postNotification("START_TOURNAMENT",
-                                                                  static_cast<int64_t>(details.lengthInSeconds));
+                                                                 static_cast<int64_t>(details.lengthInSeconds));
 }
 
 void TournamentFront::tournamentDidEnd() {
