@@ -171,10 +171,8 @@ class AppDelegate : public platform::ApplicationDelegate {
   void requestDidLoad(const services::FacebookRequest& request, const nlohmann::json& result);
   void requestDidFailWithError(const services::FacebookRequest& request, const std::string& error);
 
-  // --- the parts, for code that works with one of them as a whole ---
+  // The session's plain values as one object.
   AppSession& session() { return *session_; }
-  ServerConstants& serverConstants() { return *constants_; }
-  BonusTimer& bonusTimer() { return *bonus_; }
 
   // --- session state: the delegate's own objects, then references into its parts ---
   std::unique_ptr<engine::GLView> window;  // the window and its GL view
