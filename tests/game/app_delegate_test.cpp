@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -28,6 +31,7 @@
 #include "platform/BuildConfig.h"
 #include "platform/Device.h"
 #include "platform/HardwareAddress.h"
+#include "platform/HttpClient.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Sha1.h"
 #include "services/InterstitialAds.h"
@@ -85,6 +89,19 @@ class AppDelegateTest : public GameFixture {
 
   int notificationsScheduled() {
     return static_cast<int>(platform::LocalNotifications::shared().scheduledNotifications().size());
+  }
+
+  // Answers the threshold request with 123456, 77 and 55, anything else with an empty page.
+  static std::string thresholdServer(const std::string& line) {
+    if (line.rfind("GET /qv2/getconstants.php ", 0) == 0)
+      return reply(200, "OK", R"({"scoreForPrize": 123456, "timeForPrize": 77, "coinsForPrize": 55})");
+    return reply(200, "OK", "");
+  }
+  // Both web servers of the build become `server`.
+  static void pointHostsAt(const TestServer& server) {
+    const std::string host = server.url("").substr(std::string("http://").size());
+    platform::BuildConfig::shared().set(platform::config::kProductHost, host);
+    platform::BuildConfig::shared().set(platform::config::kMakerHost, host);
   }
 
   std::unique_ptr<AppDelegate> delegate;
@@ -508,14 +525,8 @@ TEST_F(AppDelegateTest, ReturnsToTheForegroundCountForTheRatingPrompt) {
 
 // Where the two web requests go and what comes back of them.
 TEST_F(AppDelegateTest, PrizeThresholdsAndInstallReportAskTheirServers) {
-  TestServer server([](const std::string& line) {
-    if (line.rfind("GET /qv2/getconstants.php ", 0) == 0)
-      return reply(200, "OK", R"({"scoreForPrize": 123456, "timeForPrize": 77, "coinsForPrize": 55})");
-    return reply(200, "OK", "");
-  });
-  const std::string host = server.url("").substr(std::string("http://").size());
-  platform::BuildConfig::shared().set(platform::config::kProductHost, host);
-  platform::BuildConfig::shared().set(platform::config::kMakerHost, host);
+  TestServer server(thresholdServer);
+  pointHostsAt(server);
   launch();
   auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while ((server.requestLines().size() < 2 || delegate->scoreForPrize != 123456) &&
@@ -536,6 +547,55 @@ TEST_F(AppDelegateTest, PrizeThresholdsAndInstallReportAskTheirServers) {
   EXPECT_EQ(delegate->scoreForPrize, 123456);
   EXPECT_EQ(delegate->timeForPrize, 77);
   EXPECT_EQ(delegate->coinsForPrize, 55);
+}
+
+// A threshold answer belongs to the session that asked: one that arrives
+// after that delegate is gone is dropped, not handed to its successor.
+TEST_F(AppDelegateTest, AThresholdAnswerReachesOnlyTheDelegateThatAsked) {
+  TestServer server(thresholdServer);
+  pointHostsAt(server);
+  // Completions are held here until the test runs them.
+  std::mutex mutex;
+  std::vector<std::function<void()>> held;
+  platform::HttpClient::setPoster([&](std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(mutex);
+    held.push_back(std::move(task));
+  });
+  auto heldCount = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return held.size();
+  };
+  auto runHeld = [&] {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      tasks.swap(held);
+    }
+    for (auto& t : tasks) t();
+  };
+  auto waitForAnswers = [&](size_t n) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (heldCount() < n && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(heldCount(), n);
+  };
+
+  launch();  // asks for the thresholds and reports the install
+  waitForAnswers(2);
+  runHeld();
+  EXPECT_EQ(delegate->scoreForPrize, 123456);
+
+  backgroundFor(1);  // the return to the foreground asks again
+  waitForAnswers(2);
+  AppDelegate::Options o;
+  o.headless = true;
+  delegate.reset();
+  delegate = std::make_unique<AppDelegate>(o);
+  runHeld();
+  platform::HttpClient::setPoster(nullptr);
+  EXPECT_EQ(delegate->scoreForPrize, 100000);
+  EXPECT_EQ(delegate->timeForPrize, 100);
+  EXPECT_EQ(delegate->coinsForPrize, 100);
 }
 
 TEST_F(AppDelegateTest, LifeCyclePausesAndStopsTheDirector) {

@@ -1,5 +1,4 @@
 #include "shell/AppDelegate.h"
-#include "shell/SaveWatch.h"
 
 #include <algorithm>
 
@@ -14,30 +13,34 @@
 #include "kit/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/BuildConfig.h"
-#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/LocalNotifications.h"
-#include "platform/MainQueue.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/SecureStore.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "services/Analytics.h"
 #include "services/CrashReporter.h"
-#include "services/FacebookClient.h"
-#include "services/GameCenter.h"
 #include "services/InstallAttribution.h"
 #include "services/Rewards.h"
-#include "services/RewardsInboxButton.h"
 #include "services/TournamentService.h"
-#include "shell/CAchievementViewController.h"
-#include "shell/CLeaderboardViewController.h"
+#include "shell/AppSession.h"
+#include "shell/BonusTimer.h"
 #include "shell/EngineBridge.h"
+#include "shell/FacebookFront.h"
 #include "shell/FirstScene.h"
+#include "shell/GameCenterFront.h"
 #include "shell/Globals.h"
+#include "shell/InstallReport.h"
+#include "shell/InterstitialFront.h"
+#include "shell/Localisation.h"
 #include "shell/Ratenudge.h"
+#include "shell/RewardsFront.h"
 #include "shell/RootViewController.h"
+#include "shell/SaveWatch.h"
+#include "shell/ServerConstants.h"
+#include "shell/TournamentFront.h"
 
 namespace {
 AppDelegate* g_appDelegate = nullptr;
@@ -46,7 +49,37 @@ constexpr int kRemoteNotificationTypes = 7;  // badge, sound, alert
 
 AppDelegate::AppDelegate() : AppDelegate(Options{}) {}
 
-AppDelegate::AppDelegate(Options options) : options_(std::move(options)) { g_appDelegate = this; }
+AppDelegate::AppDelegate(Options options)
+    : session_(std::make_unique<AppSession>()),
+      constants_(ServerConstants::create()),
+      bonus_(std::make_unique<BonusTimer>(session_->m_fSound)),
+      gameCenter_(std::make_unique<GameCenterFront>()),
+      tournament_(std::make_unique<TournamentFront>()),
+      rewards_(std::make_unique<RewardsFront>()),
+      ads_(std::make_unique<InterstitialFront>()),
+      facebook_(std::make_unique<FacebookFront>(*session_)),
+      localisation_(std::make_unique<Localisation>()),
+      interstitialAds(ads_->interstitialAds),
+      facebook(facebook_->facebook),
+      gameCenterManager(gameCenter_->gameCenterManager),
+      currentLeaderBoard(gameCenter_->currentLeaderBoard),
+      isInMultiplayer(session_->isInMultiplayer),
+      fFromTitleLayer(session_->fFromTitleLayer),
+      fFromTitleForHelp(session_->fFromTitleForHelp),
+      nSelectIdx(session_->nSelectIdx),
+      m_fSound(session_->m_fSound),
+      m_fImagePost(session_->m_fImagePost),
+      chaImg(session_->chaImg),
+      scoreForPrize(constants_->scoreForPrize),
+      timeForPrize(constants_->timeForPrize),
+      coinsForPrize(constants_->coinsForPrize),
+      rewardsButton(rewards_->rewardsButton),
+      m_nLanguage(localisation_->m_nLanguage),
+      isTournamentServiceInitialized(tournament_->isTournamentServiceInitialized),
+      m_timer(bonus_->m_timer),
+      options_(std::move(options)) {
+  g_appDelegate = this;
+}
 
 AppDelegate::~AppDelegate() {
   stopBonusTimer();
@@ -65,27 +98,22 @@ void AppDelegate::createGLView() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& launchOptions) {
-  auto& config = platform::BuildConfig::shared();
   auto& director = engine::Director::sharedDirector();
   auto& app = platform::Application::shared();
 
   // 1: no orientation notifications: the desktop window never turns.
 
-  scoreForPrize = 100000;  // 2
-  timeForPrize = 100;
-  coinsForPrize = 100;
+  constants_->setLaunchThresholds();  // 2
   getConstantsFromServer();
 
-  services::Analytics::shared().startSession(config.get(platform::config::kAnalyticsApiKey));  // 3
+  services::Analytics::shared().startSession(ServerConstants::setting(platform::config::kAnalyticsApiKey));  // 3
 
   app.registerForRemoteNotificationTypes(kRemoteNotificationTypes);  // 4
 
-  services::CrashReporter::shared().start(config.get(platform::config::kCrashReportApiKey),  // 5
+  services::CrashReporter::shared().start(ServerConstants::setting(platform::config::kCrashReportApiKey),  // 5
                                           {{"myKey", "myObject"}}, false);
 
-  m_fImagePost = false;  // 6
-  fFromTitleLayer = false;
-  fFromTitleForHelp = false;
+  session_->clearLaunchFlags();  // 6
 
   createGLView();  // 7 and 10: the window and its GL view are one on the desktop
   // 8: the fixed-tick director stands for the display link.
@@ -95,10 +123,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
 
   platform::LocalNotifications::shared().setApplicationIconBadgeNumber(0);  // 11
 
-  if (launchOptions.launchedFromLocalNotification()) {  // 12
-    g_nBonusTimeSec = 0;
-    launchedFromNotification_ = true;
-  }
+  if (launchOptions.launchedFromLocalNotification()) bonus_->launchedFromNotification();  // 12
 
   const auto& device = platform::Device::current();  // 13
   if (device.screenScale() == 2.0f && device.isPad()) {
@@ -122,14 +147,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   engine::AlertOverlay::install();  // alerts are drawn over every scene
 
   engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);  // 16
-  removeStartupFlicker();  // 17
+  removeStartupFlicker();                                                        // 17
 
-  interstitialAds = &services::InterstitialAds::shared();  // 18
-  interstitialAds->setAppId(config.get(platform::config::kInterstitialAppId));
-  interstitialAds->setAppSignature(config.get(platform::config::kInterstitialAppSignature));
-  interstitialAds->cacheInterstitial("TitleOpenedOnce");
-  interstitialAds->cacheMoreApps();
-  interstitialAds->startSession();
+  ads_->start();  // 18
 
   AppSettings::defineUserDefaults();  // 19
 
@@ -143,13 +163,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   director.runWithScene(first);
   SaveWatch::start();  // over the first scene, so the alert has one to stand on
 
-  currentLeaderBoard = "qv2leaderboard";  // 23
-
-  if (GameCenterManager::isGameCenterAvailable()) {  // 24
-    gameCenterManager = GameCenterManager::create();
-    gameCenterManager->setDelegate(this);
-    gameCenterManager->authenticateLocalUser();
-  }
+  gameCenter_->start();  // 23 and 24: the leaderboard, and the manager when Game Center is there
 
   loadDefaultLanguage();  // 25
   loadFacebookParam();
@@ -159,21 +173,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
 
   Ratenudge::appLaunched(true);  // 27
 
-  facebook = services::FacebookClient::create(config.get(platform::config::kFacebookAppId), this);  // 28
-
-  auto& secure = platform::SecureStore::shared();  // 29
-  auto token = secure.get("access_token");
-  auto expires = secure.getDate("exp_date");
-  if (token && expires && token->size() >= 3) {
-    facebook->setAccessToken(*token);
-    facebook->setExpirationDate(services::FacebookClient::distantFuture());
-  }
+  facebook_->start();  // 28 and 29: the client, with a whole stored session restored
 
   services::Rewards::shared().update();  // 30
 
-  m_fSound = false;  // 31
+  m_fSound = false;   // 31
   startBonusTimer();  // 32
-  return true;  // 33
+  return true;        // 33
 }
 
 void AppDelegate::applicationWillResignActive() { engine::Director::sharedDirector().pause(); }
@@ -191,19 +197,16 @@ void AppDelegate::applicationDidBecomeActive() {
                                                          {{"userId", *userId}, {"userName", *userName}});
   }
 
-  auto& config = platform::BuildConfig::shared();
-  services::InstallAttribution::shared().notifyAppID(config.get(platform::config::kStoreAppId) + ";" +
-                                                      config.get(platform::config::kAttributionDevKey));
-  catchUpBonus();
+  services::InstallAttribution::shared().notifyAppID(ServerConstants::setting(platform::config::kStoreAppId) + ";" +
+                                                     ServerConstants::setting(platform::config::kAttributionDevKey));
+  bonus_->catchUp();
 }
 
 void AppDelegate::applicationDidEnterBackground() {
   g_titleScreenOpenedThisSession = false;
   engine::Director::sharedDirector().stopAnimation();
   platform::LocalNotifications::shared().setApplicationIconBadgeNumber(0);
-  AppSettings::setCurrentDate(platform::Clock::shared().now());
-  AppSettings::setBonusTime(g_nBonusTimeSec);
-  catchUpPending_ = true;
+  bonus_->enteredBackground();  // the date and the seconds left
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -242,213 +245,112 @@ void AppDelegate::didReceiveLocalNotification(const platform::LocalNotification&
 bool AppDelegate::openURL(const std::string& url, const std::string& /*sourceApplication*/) {
   if (url.empty()) return false;
   if (services::TournamentService::shared().handleOpenURL(url)) return true;
-  return facebook && facebook->handleOpenURL(url);
+  return facebook_->handleOpenURL(url);
 }
 
 bool AppDelegate::handleOpenURL(const std::string& url) {
   if (url.empty()) return false;
-  return facebook && facebook->handleOpenURL(url);
+  return facebook_->handleOpenURL(url);
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const std::string& error) {
   platform::logInfo("Error: " + error);
 }
 
-// --- Game Center front ---
+void AppDelegate::loadDefaultLanguage() { localisation_->loadDefaultLanguage(); }
 
-void AppDelegate::showLeaderboard() {
-  services::Analytics::shared().logEvent("ViewLeaderboard");
-  auto controller = std::make_shared<CLeaderboardViewController>();
-  controller->setCategory(currentLeaderBoard);
-  controller->setTimeScope(services::LeaderboardTimeScope::AllTime);
-  controller->setLeaderboardDelegate(this);
-  presented_.push_back({controller, nullptr});
-  controller->present();
-}
+// --- forwarders: each front does the work ---
 
+void AppDelegate::showLeaderboard() { gameCenter_->showLeaderboard(); }
 void AppDelegate::leaderboardViewControllerDidFinish(services::LeaderboardViewController& controller) {
-  controller.dismiss();
-  dismissModal(&controller);
+  gameCenter_->leaderboardViewControllerDidFinish(controller);
 }
-
-void AppDelegate::showAchievements() {
-  services::Analytics::shared().logEvent("Show achievements");
-  auto controller = std::make_shared<CAchievementViewController>();
-  controller->setAchievementDelegate(this);
-  presented_.push_back({nullptr, controller});
-  controller->present();
-}
-
+void AppDelegate::showAchievements() { gameCenter_->showAchievements(); }
 void AppDelegate::achievementViewControllerDidFinish(services::AchievementViewController& controller) {
-  controller.dismiss();
-  dismissModal(&controller);
+  gameCenter_->achievementViewControllerDidFinish(controller);
 }
-
-void AppDelegate::dismissModal(const void* controller) {
-  auto it = std::find_if(presented_.begin(), presented_.end(), [controller](const ModalView& v) {
-    return v.leaderboard.get() == controller || v.achievements.get() == controller;
-  });
-  if (it == presented_.end()) return;
-  // The view is still inside its own "Done": it goes once that has returned.
-  platform::MainQueue::post([gone = std::move(*it)]() {});
-  presented_.erase(it);
-}
-
-std::vector<std::string> AppDelegate::presentedViews() const {
-  std::vector<std::string> names;
-  for (const auto& v : presented_)
-    names.push_back(v.leaderboard ? "leaderboard:" + v.leaderboard->category() : "achievements");
-  return names;
-}
-
-services::LeaderboardViewController* AppDelegate::presentedLeaderboard() const {
-  return presented_.empty() ? nullptr : presented_.back().leaderboard.get();
-}
-
-services::AchievementViewController* AppDelegate::presentedAchievements() const {
-  return presented_.empty() ? nullptr : presented_.back().achievements.get();
-}
-
-void AppDelegate::submitScore(int score) {
-  if (score <= 0 || !gameCenterManager) return;
-  gameCenterManager->reportScore(static_cast<int64_t>(score), currentLeaderBoard);
-}
-
+void AppDelegate::submitScore(int score) { gameCenter_->submitScore(score); }
 void AppDelegate::submitAchievement(const std::string& identifier, double percent) {
-  if (gameCenterManager) gameCenterManager->submitAchievement(identifier, percent);
+  gameCenter_->submitAchievement(identifier, percent);
 }
-
-void AppDelegate::resetAchievements() {
-  if (gameCenterManager) gameCenterManager->resetAchievements();
-}
-
 bool AppDelegate::processGameCenterAuth(const services::GameCenterResult& error) {
-  if (error) return true;
-  auto player = services::GameCenter::shared().localPlayer();
-  if (player.authenticated) {
-    services::Analytics::shared().logEventWithParameters("loggedToGameCenterWithDetails", {{"userAlias", player.alias}});
-  }
-  return true;
+  return gameCenter_->processGameCenterAuth(error);
+}
+void AppDelegate::resetAchievements() { gameCenter_->resetAchievements(); }
+void AppDelegate::logGameOver(int score) { gameCenter_->logGameOver(score); }
+std::string AppDelegate::gameOverEventName(int score) { return GameCenterFront::gameOverEventName(score); }
+std::vector<std::string> AppDelegate::presentedViews() const { return gameCenter_->presentedViews(); }
+services::LeaderboardViewController* AppDelegate::presentedLeaderboard() const {
+  return gameCenter_->presentedLeaderboard();
+}
+services::AchievementViewController* AppDelegate::presentedAchievements() const {
+  return gameCenter_->presentedAchievements();
 }
 
-std::string AppDelegate::gameOverEventName(int score) {
-  static const std::pair<int, const char*> bands[] = {
-      {1000000, "GOT_1,000,000"}, {500000, "GOT_500,000"}, {400000, "GOT_400,000"}, {300000, "GOT_300,000"},
-      {200000, "GOT_200,000"},    {100000, "GOT_100,000"}, {50000, "GOT_50,000"},   {30000, "GOT_30,000"},
-      {15000, "GOT_15,000"},      {10000, "GOT_10,000"},   {5000, "GOT_5,000"}};
-  for (const auto& [limit, name] : bands) {
-    if (score > limit) return name;
-  }
-  return "GOT-LESS-5,000";
-}
-
-void AppDelegate::logGameOver(int score) { services::Analytics::shared().logEvent(gameOverEventName(score)); }
-
-// --- tournament service ---
-
-void AppDelegate::initTournamentService() {
-  if (isTournamentServiceInitialized) return;
-  isTournamentServiceInitialized = true;
-  auto& service = services::TournamentService::shared();
-  auto banner = service.notificationBanner();
-  if (banner) {
-    banner->setNotificationPosition(1);
-    engine::Director::sharedDirector().setNotificationNode(banner);
-  }
-  services::TournamentSettings settings;
-  settings.notificationPosition = 0;
-  settings.notificationOrientation = 1;
-  settings.gameSupportsRetina = true;
-  services::TournamentDelegates delegates;
-  delegates.serviceDelegate = this;
-  delegates.notificationDelegate = banner.get();
-  service.initialize(platform::BuildConfig::shared().get(platform::config::kTournamentGameKey), settings, delegates);
-}
-
-void AppDelegate::startMultiplayer() {
-  services::Analytics::shared().logEvent("multiplayerPressed");
-  services::TournamentService::shared().showDashboard();
-}
-
+void AppDelegate::initTournamentService() { tournament_->initTournamentService(); }
+void AppDelegate::startMultiplayer() { tournament_->startMultiplayer(); }
 void AppDelegate::tournamentDidStartWithDetails(const services::TournamentDetails& details) {
-  services::Analytics::shared().logEvent("tournamentStarted");
-  platform::NotificationCenter::defaultCenter().postNotification("START_TOURNAMENT",
-                                                                  static_cast<int64_t>(details.lengthInSeconds));
+  tournament_->tournamentDidStartWithDetails(details);
 }
+void AppDelegate::tournamentDidEnd() { tournament_->tournamentDidEnd(); }
+void AppDelegate::reportMultiplayerScoreChange(int score) { tournament_->reportMultiplayerScoreChange(score); }
+void AppDelegate::leaveCurrentTournament() { tournament_->leaveCurrentTournament(); }
 
-void AppDelegate::tournamentDidEnd() {
-  services::Analytics::shared().logEvent("tournamentEnded");
-  platform::NotificationCenter::defaultCenter().postNotification("TOURNAMENT_ENDED", std::any{});
-}
-
-void AppDelegate::reportMultiplayerScoreChange(int score) {
-  auto& service = services::TournamentService::shared();
-  if (service.isTournamentRunning()) service.reportScore(static_cast<uint64_t>(static_cast<uint32_t>(score)));
-}
-
-void AppDelegate::leaveCurrentTournament() { services::TournamentService::shared().reportForfeit(); }
-
-// --- rewards ---
-
-void AppDelegate::displayRewardsButton() {
-  if (rewardsButton) {
-    rewardsButton->addToSuperview();
-    return;
-  }
-  rewardsButton = services::Rewards::shared().createInboxButton();
-  if (!rewardsButton) return;
-  rewardsButton->setAction([this](services::RewardsInboxButton&) { onRewards(); });
-  rewardsButton->addToSuperview();
-  auto frame = rewardsButton->frame();
-  frame.origin = platform::Device::current().isPad() ? engine::Vec2{870, 630} : engine::Vec2{400, 230};
-  rewardsButton->setFrame(frame);
-}
-
-void AppDelegate::hideRewardsButton() {
-  if (rewardsButton) rewardsButton->removeFromSuperview();
-}
-
-void AppDelegate::onRewards() { services::Rewards::shared().showInbox(); }
-
-void AppDelegate::showOfferReward() { services::Rewards::shared().showOffer(); }
-
-// --- localisation ---
+void AppDelegate::displayRewardsButton() { rewards_->displayRewardsButton(); }
+void AppDelegate::hideRewardsButton() { rewards_->hideRewardsButton(); }
+void AppDelegate::onRewards() { rewards_->onRewards(); }
+void AppDelegate::showOfferReward() { rewards_->showOfferReward(); }
 
 std::string AppDelegate::getLocalizeString(const std::string& fileName) const {
-  if (m_nLanguage != 1) return fileName;
-  auto dot = fileName.find('.');
-  std::string first = fileName.substr(0, dot);
-  if (first.empty()) return {};
-  return first + "_ch.png";
+  return localisation_->getLocalizeString(fileName);
 }
-
 std::string AppDelegate::getLocalizeString1(const std::string& text) const {
-  return m_nLanguage == 1 ? text + "_ch" : text;
+  return localisation_->getLocalizeString1(text);
 }
-
 std::string AppDelegate::getLocalizeString2(const std::string& key) const {
-  return platform::StringTable::shared().localizedString(key, m_nLanguage == 1 ? "Chinese" : "English", "");
+  return localisation_->getLocalizeString2(key);
 }
 
-// --- interstitial-ads callbacks ---
+bool AppDelegate::shouldDisplayInterstitial(const std::string& location) {
+  return ads_->shouldDisplayInterstitial(location);
+}
+void AppDelegate::didCloseInterstitial(const std::string& location) { ads_->didCloseInterstitial(location); }
+void AppDelegate::didClickInterstitial(const std::string& location) { ads_->didClickInterstitial(location); }
+void AppDelegate::didFailToLoadInterstitial(const std::string& location) { ads_->didFailToLoadInterstitial(location); }
+std::string AppDelegate::adMediationApplicationKey() const { return InterstitialFront::adMediationApplicationKey(); }
 
-bool AppDelegate::shouldDisplayInterstitial(const std::string&) {
-  const auto& scene = engine::Director::sharedDirector().getRunningScene();
-  return !(scene && scene->className() == "GameLayer");
+void AppDelegate::startBonusTimer() { bonus_->startBonusTimer(); }
+void AppDelegate::stopBonusTimer() { bonus_->stopBonusTimer(); }
+void AppDelegate::onBonusTimer() { bonus_->onBonusTimer(); }
+void AppDelegate::setLocalNotification() { bonus_->setLocalNotification(); }
+std::chrono::system_clock::time_point AppDelegate::bonusFireDate(std::chrono::system_clock::time_point now) {
+  return BonusTimer::bonusFireDate(now);
 }
 
-void AppDelegate::didCloseInterstitial(const std::string&) {
-  services::Analytics::shared().logEvent("InterstitialAds_closed");
-}
+void AppDelegate::getConstantsFromServer() { constants_->getConstantsFromServer(); }
+void AppDelegate::applyConstantsAnswer(const std::string& body) { constants_->applyConstantsAnswer(body); }
+void AppDelegate::reportInstall() { InstallReport::reportInstall(); }
+std::string AppDelegate::getODIN1() const { return InstallReport::getODIN1(); }
+std::string AppDelegate::getMacAddress() const { return InstallReport::getMacAddress(); }
+std::string AppDelegate::SHA1Digest(const std::string& text) { return InstallReport::SHA1Digest(text); }
 
-void AppDelegate::didClickInterstitial(const std::string&) {
-  services::Analytics::shared().logEvent("InterstitialAds_clicked");
+void AppDelegate::login() { facebook_->login(); }
+void AppDelegate::logout() { facebook_->logout(); }
+void AppDelegate::PostImgToFacebook() { facebook_->PostImgToFacebook(); }
+void AppDelegate::submitScoreToFacebook(int score) { facebook_->submitScoreToFacebook(score); }
+void AppDelegate::postToWall(int score) { facebook_->postToWall(score); }
+void AppDelegate::getFacebookName() { facebook_->getFacebookName(); }
+std::string AppDelegate::scoreDescription(int score) { return FacebookFront::scoreDescription(score); }
+void AppDelegate::fbDidLogin() { facebook_->fbDidLogin(); }
+void AppDelegate::fbDidNotLogin(bool cancelled) { facebook_->fbDidNotLogin(cancelled); }
+void AppDelegate::fbDidExtendToken(const std::string& accessToken, std::chrono::system_clock::time_point expiresAt) {
+  facebook_->fbDidExtendToken(accessToken, expiresAt);
 }
-
-void AppDelegate::didFailToLoadInterstitial(const std::string&) {
-  services::Analytics::shared().logEvent("InterstitialAds_failedToLoad");
+void AppDelegate::fbDidLogout() { facebook_->fbDidLogout(); }
+void AppDelegate::fbSessionInvalidated() { facebook_->fbSessionInvalidated(); }
+void AppDelegate::requestDidLoad(const services::FacebookRequest& request, const nlohmann::json& result) {
+  facebook_->requestDidLoad(request, result);
 }
-
-std::string AppDelegate::adMediationApplicationKey() const {
-  return platform::BuildConfig::shared().get(platform::config::kAdMediationAppKey);
+void AppDelegate::requestDidFailWithError(const services::FacebookRequest& request, const std::string& error) {
+  facebook_->requestDidFailWithError(request, error);
 }

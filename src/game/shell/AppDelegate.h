@@ -1,8 +1,10 @@
 #pragma once
 // The application delegate: answers the platform's life cycle and is the hub
-// of the session (navigation flags, the tournament flag, the store tab, the
-// prize thresholds, the picture to post) and the front to the online
-// services, the timed bonus and the web requests.
+// of the session that the screens reach. Its state lives in the session
+// object and its work in the fronts it forwards to (Game Center, tournament,
+// rewards, interstitial ads, Facebook, the install report), the bonus timer
+// and the server constants; its fields are references into those, under the
+// names the screens use.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,8 +13,8 @@
 
 #include "engine/Node.h"
 #include "platform/ApplicationDelegate.h"
-#include "services/FacebookDelegates.h"
 #include "services/AchievementViewController.h"
+#include "services/FacebookDelegates.h"
 #include "services/InterstitialAds.h"
 #include "services/LeaderboardViewController.h"
 #include "services/TournamentDelegates.h"
@@ -27,19 +29,31 @@ class Timer;
 namespace services {
 class FacebookClient;
 class RewardsInboxButton;
-}
+}  // namespace services
+class AppSession;
+class BonusTimer;
 class EngineBridge;
+class FacebookFront;
+class GameCenterFront;
+class InterstitialFront;
+class Localisation;
+class RewardsFront;
 class RootViewController;
+class ServerConstants;
+class TournamentFront;
 
-class AppDelegate : public platform::ApplicationDelegate,
-                    public GameCenterManagerDelegate,
-                    public services::TournamentServiceDelegate,
-                    public services::InterstitialAdsDelegate,
-                    public services::FacebookSessionDelegate,
-                    public services::FacebookRequestDelegate,
-                    public services::FacebookDialogDelegate,
-                    public services::LeaderboardViewControllerDelegate,
-                    public services::AchievementViewControllerDelegate {
+class AppDelegate : public platform::ApplicationDelegate {
+  // Made first: the public fields below are references into these.
+  std::unique_ptr<AppSession> session_;
+  std::shared_ptr<ServerConstants> constants_;
+  std::unique_ptr<BonusTimer> bonus_;
+  std::unique_ptr<GameCenterFront> gameCenter_;
+  std::unique_ptr<TournamentFront> tournament_;
+  std::unique_ptr<RewardsFront> rewards_;
+  std::unique_ptr<InterstitialFront> ads_;
+  std::unique_ptr<FacebookFront> facebook_;
+  std::unique_ptr<Localisation> localisation_;
+
  public:
   // Desktop plumbing: how this process shows its frames and what its first scene is.
   struct Options {
@@ -52,6 +66,8 @@ class AppDelegate : public platform::ApplicationDelegate,
   AppDelegate();
   explicit AppDelegate(Options options);
   ~AppDelegate() override;
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
 
   // The delegate of the running application (screens reach it this way).
   static AppDelegate* sharedAppDelegate();
@@ -77,17 +93,17 @@ class AppDelegate : public platform::ApplicationDelegate,
 
   void removeStartupFlicker() {}
   void loadFacebookParam() {}
-  void loadDefaultLanguage() { m_nLanguage = 0; }
+  void loadDefaultLanguage();
 
   // --- Game Center front ---
   void showLeaderboard();
-  void leaderboardViewControllerDidFinish(services::LeaderboardViewController& controller) override;
+  void leaderboardViewControllerDidFinish(services::LeaderboardViewController& controller);
   void showAchievements();
-  void achievementViewControllerDidFinish(services::AchievementViewController& controller) override;
+  void achievementViewControllerDidFinish(services::AchievementViewController& controller);
   void submitScore(int score);
   // submitAchievement:percentage:
   void submitAchievement(const std::string& identifier, double percent);
-  bool processGameCenterAuth(const services::GameCenterResult& error) override;
+  bool processGameCenterAuth(const services::GameCenterResult& error);
   void resetAchievements();
   void logGameOver(int score);
   static std::string gameOverEventName(int score);
@@ -95,8 +111,8 @@ class AppDelegate : public platform::ApplicationDelegate,
   // --- tournament service ---
   void initTournamentService();
   void startMultiplayer();
-  void tournamentDidStartWithDetails(const services::TournamentDetails& details) override;
-  void tournamentDidEnd() override;
+  void tournamentDidStartWithDetails(const services::TournamentDetails& details);
+  void tournamentDidEnd();
   void reportMultiplayerScoreChange(int score);
   void leaveCurrentTournament();
 
@@ -113,10 +129,10 @@ class AppDelegate : public platform::ApplicationDelegate,
   std::string getLocalizeString2(const std::string& key) const;
 
   // --- interstitial-ads callbacks (the service is never told to call them) ---
-  bool shouldDisplayInterstitial(const std::string& location) override;
-  void didCloseInterstitial(const std::string& location) override;
-  void didClickInterstitial(const std::string& location) override;
-  void didFailToLoadInterstitial(const std::string& location) override;
+  bool shouldDisplayInterstitial(const std::string& location);
+  void didCloseInterstitial(const std::string& location);
+  void didClickInterstitial(const std::string& location);
+  void didFailToLoadInterstitial(const std::string& location);
   void didReturnWithNoInterstitial() {}
   std::string adMediationApplicationKey() const;
   RootViewController* viewControllerForPresentingModalView() { return viewController.get(); }
@@ -147,32 +163,38 @@ class AppDelegate : public platform::ApplicationDelegate,
   void postToWall(int score);
   void getFacebookName();
   static std::string scoreDescription(int score);
-  void fbDidLogin() override;
-  void fbDidNotLogin(bool cancelled) override;
-  void requestDidLoad(const services::FacebookRequest& request, const nlohmann::json& result) override;
-  void requestDidFailWithError(const services::FacebookRequest& request, const std::string& error) override;
+  void fbDidLogin();
+  void fbDidNotLogin(bool cancelled);
+  void fbDidExtendToken(const std::string& accessToken, std::chrono::system_clock::time_point expiresAt);
+  void fbDidLogout();
+  void fbSessionInvalidated();
+  void requestDidLoad(const services::FacebookRequest& request, const nlohmann::json& result);
+  void requestDidFailWithError(const services::FacebookRequest& request, const std::string& error);
 
-  // --- session state ---
+  // The session's plain values as one object.
+  AppSession& session() { return *session_; }
+
+  // --- session state: the delegate's own objects, then references into its parts ---
   std::unique_ptr<engine::GLView> window;  // the window and its GL view
   std::unique_ptr<RootViewController> viewController;
-  services::InterstitialAds* interstitialAds = nullptr;
-  std::shared_ptr<services::FacebookClient> facebook;
-  std::shared_ptr<GameCenterManager> gameCenterManager;
-  std::string currentLeaderBoard;
-  bool isInMultiplayer = false;
-  bool fFromTitleLayer = false;
-  bool fFromTitleForHelp = false;
-  int nSelectIdx = 0;
-  bool m_fSound = false;
-  bool m_fImagePost = false;
-  std::vector<uint8_t> chaImg;  // PNG of the designed quimble, empty when none
-  int scoreForPrize = 100000;
-  int timeForPrize = 100;
-  int coinsForPrize = 100;
-  std::shared_ptr<services::RewardsInboxButton> rewardsButton;
-  int m_nLanguage = 0;
-  bool isTournamentServiceInitialized = false;
-  std::shared_ptr<platform::Timer> m_timer;
+  services::InterstitialAds*& interstitialAds;                   // InterstitialFront
+  std::shared_ptr<services::FacebookClient>& facebook;           // FacebookFront
+  std::shared_ptr<GameCenterManager>& gameCenterManager;         // GameCenterFront
+  std::string& currentLeaderBoard;                               // GameCenterFront
+  bool& isInMultiplayer;                                         // AppSession
+  bool& fFromTitleLayer;                                         // AppSession
+  bool& fFromTitleForHelp;                                       // AppSession
+  int& nSelectIdx;                                               // AppSession
+  bool& m_fSound;                                                // AppSession
+  bool& m_fImagePost;                                            // AppSession
+  std::vector<uint8_t>& chaImg;                                  // AppSession: PNG of the designed quimble
+  int& scoreForPrize;                                            // ServerConstants
+  int& timeForPrize;                                             // ServerConstants
+  int& coinsForPrize;                                            // ServerConstants
+  std::shared_ptr<services::RewardsInboxButton>& rewardsButton;  // RewardsFront
+  int& m_nLanguage;                                              // Localisation
+  bool& isTournamentServiceInitialized;                          // TournamentFront
+  std::shared_ptr<platform::Timer>& m_timer;                     // BonusTimer
 
   const Options& options() const { return options_; }
   // Views presented modally over the game (the Game Center views), newest
@@ -184,20 +206,7 @@ class AppDelegate : public platform::ApplicationDelegate,
 
  private:
   void createGLView();
-  void catchUpBonus();
 
   Options options_;
   std::unique_ptr<EngineBridge> bridge_;
-  // The root view's modal stack: the view controller holds what it presents.
-  struct ModalView {
-    std::shared_ptr<services::LeaderboardViewController> leaderboard;
-    std::shared_ptr<services::AchievementViewController> achievements;
-  };
-  void dismissModal(const void* controller);
-  std::vector<ModalView> presented_;
-  // The bonus catch-up runs once per stay in the background (and once at a
-  // process start), not on every activation.
-  bool catchUpPending_ = true;
-  bool firstCatchUp_ = true;
-  bool launchedFromNotification_ = false;
 };

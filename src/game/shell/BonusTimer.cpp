@@ -1,43 +1,41 @@
-// The timed bonus: the one-second countdown, its ready sound, the local
-// notification and the catch-up across stays in the background.
+#include "shell/BonusTimer.h"
+
 #include <algorithm>
-#include <ctime>
 
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Timer.h"
-#include "shell/AppDelegate.h"
 #include "shell/Globals.h"
 
-void AppDelegate::startBonusTimer() {
+void BonusTimer::startBonusTimer() {
   stopBonusTimer();
   m_timer = platform::Timer::scheduledTimer(1.0, true, [this](platform::Timer&) { onBonusTimer(); });
 }
 
-void AppDelegate::stopBonusTimer() {
+void BonusTimer::stopBonusTimer() {
   if (m_timer) {
     m_timer->invalidate();
     m_timer.reset();
   }
 }
 
-void AppDelegate::onBonusTimer() {
+void BonusTimer::onBonusTimer() {
   g_nBonusTimeSec -= 1;
-  if (g_nBonusTimeSec == 0 && !m_fSound) {
+  if (g_nBonusTimeSec == 0 && !readySoundPlayed_) {
     SoundManager::sharedSoundManager().playEffect("buycoins.mp3", false);
-    m_fSound = true;
+    readySoundPlayed_ = true;
   }
 }
 
-std::chrono::system_clock::time_point AppDelegate::bonusFireDate(std::chrono::system_clock::time_point now) {
+std::chrono::system_clock::time_point BonusTimer::bonusFireDate(std::chrono::system_clock::time_point now) {
   // Whole seconds of the calendar date: the fraction is dropped.
   auto whole = std::chrono::floor<std::chrono::seconds>(now);
   return whole + std::chrono::seconds(kBonusIntervalSec);
 }
 
-void AppDelegate::setLocalNotification() {
+void BonusTimer::setLocalNotification() {
   auto& notifications = platform::LocalNotifications::shared();
   notifications.cancelAllLocalNotifications();
   platform::LocalNotification n;
@@ -49,10 +47,21 @@ void AppDelegate::setLocalNotification() {
   notifications.scheduleLocalNotification(n);
 }
 
+void BonusTimer::launchedFromNotification() {
+  g_nBonusTimeSec = 0;
+  launchedFromNotification_ = true;
+}
+
+void BonusTimer::enteredBackground() {
+  AppSettings::setCurrentDate(platform::Clock::shared().now());
+  AppSettings::setBonusTime(g_nBonusTimeSec);
+  catchUpPending_ = true;
+}
+
 // Runs once per stay in the background (and once at process start), so a
 // plain focus change takes no time off. At process start with a stored
 // background date the count resumes from the stored seconds, not 10800.
-void AppDelegate::catchUpBonus() {
+void BonusTimer::catchUp() {
   if (!catchUpPending_) return;
   catchUpPending_ = false;
   bool processStart = firstCatchUp_;

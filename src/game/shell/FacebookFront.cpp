@@ -1,5 +1,5 @@
-// Facebook: sign-in, the token kept in the secure store, the photo post of
-// the designed quimble and the feed dialog with a score.
+#include "shell/FacebookFront.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/BuildConfig.h"
@@ -8,37 +8,52 @@
 #include "platform/UserDefaults.h"
 #include "services/Analytics.h"
 #include "services/FacebookClient.h"
-#include "shell/AppDelegate.h"
+#include "shell/AppSession.h"
+#include "shell/ServerConstants.h"
 
-void AppDelegate::login() {
+void FacebookFront::start() {
+  facebook = services::FacebookClient::create(ServerConstants::setting(platform::config::kFacebookAppId), this);
+
+  auto& secure = platform::SecureStore::shared();
+  auto token = secure.get("access_token");
+  auto expires = secure.getDate("exp_date");
+  if (token && expires && token->size() >= 3) {
+    facebook->setAccessToken(*token);
+    facebook->setExpirationDate(services::FacebookClient::distantFuture());
+  }
+}
+
+bool FacebookFront::handleOpenURL(const std::string& url) { return facebook && facebook->handleOpenURL(url); }
+
+void FacebookFront::login() {
   if (facebook) facebook->signIn({"publish_stream"});
 }
 
-void AppDelegate::logout() {
+void FacebookFront::logout() {
   if (facebook) facebook->signOut();
 }
 
-void AppDelegate::fbDidLogin() {
+void FacebookFront::fbDidLogin() {
   services::Analytics::shared().logEvent("loggedInToFacebook");
   auto& secure = platform::SecureStore::shared();
   secure.set("access_token", facebook->accessToken());
   if (auto expires = facebook->expirationDate()) secure.setDate("exp_date", *expires);
-  if (m_fImagePost) PostImgToFacebook();
+  if (session_.m_fImagePost) PostImgToFacebook();
 }
 
-void AppDelegate::fbDidNotLogin(bool) {}
+void FacebookFront::fbDidNotLogin(bool) {}
 
-void AppDelegate::PostImgToFacebook() {
+void FacebookFront::PostImgToFacebook() {
   services::FacebookParams params;
-  params["source"] = chaImg;
+  params["source"] = session_.chaImg;
   params["type"] = std::string("status");
-  params["message"] = "Check out my designed quimble in Quimble Velko 2! " +
-                      platform::BuildConfig::shared().get(platform::config::kStorePageUrl);
+  params["message"] =
+      "Check out my designed quimble in Quimble Velko 2! " + ServerConstants::setting(platform::config::kStorePageUrl);
   facebook->requestWithGraphPath("me/photos", params, "POST", this);
-  m_fImagePost = false;
+  session_.m_fImagePost = false;
 }
 
-void AppDelegate::requestDidLoad(const services::FacebookRequest&, const nlohmann::json& result) {
+void FacebookFront::requestDidLoad(const services::FacebookRequest&, const nlohmann::json& result) {
   platform::logInfo("Result: " + result.dump());
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   auto store = [&](const char* field, const char* key) {
@@ -53,29 +68,28 @@ void AppDelegate::requestDidLoad(const services::FacebookRequest&, const nlohman
   defaults.synchronize();
 }
 
-void AppDelegate::requestDidFailWithError(const services::FacebookRequest&, const std::string&) {}
+void FacebookFront::requestDidFailWithError(const services::FacebookRequest&, const std::string&) {}
 
-std::string AppDelegate::scoreDescription(int score) {
+std::string FacebookFront::scoreDescription(int score) {
   return "I just played Quimble Velko 2 and scored " + std::to_string(score) + ".  Try to beat me!";
 }
 
-void AppDelegate::submitScoreToFacebook(int score) {
+void FacebookFront::submitScoreToFacebook(int score) {
   services::Analytics::shared().logEvent("postToFacebook");
   postToWall(score);
 }
 
-void AppDelegate::postToWall(int score) {
+void FacebookFront::postToWall(int score) {
   login();
   services::FacebookParams params;
-  auto& config = platform::BuildConfig::shared();
-  params["link"] = config.get(platform::config::kStorePageUrl);
+  params["link"] = ServerConstants::setting(platform::config::kStorePageUrl);
   params["caption"] = std::string("Addicting game");
   params["description"] = scoreDescription(score);
   params["name"] = std::string("Quimble Velko 2");
-  params["picture"] = "http://" + config.get(platform::config::kProductHost) + "/iphone/114.png";
+  params["picture"] = "http://" + ServerConstants::setting(platform::config::kProductHost) + "/iphone/114.png";
   if (facebook) facebook->dialog("stream.publish", params, nullptr);
 }
 
-void AppDelegate::getFacebookName() {
+void FacebookFront::getFacebookName() {
   if (facebook) facebook->requestWithGraphPath("me?fields=id,name", this);
 }
