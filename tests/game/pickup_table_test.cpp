@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/data_test_support.h"
 #include "play/Coin.h"
+#include "play/CoinManager.h"
 #include "play/PickupTable.h"
 
 namespace {
@@ -116,6 +117,20 @@ TEST_F(PickupTableTest, PlacingLiftsByTheKindsHeightRule) {
       EXPECT_EQ(lifts, (std::set<float>{0}));
     }
   }
+}
+
+TEST_F(PickupTableTest, TheMagnetPullsTheKindsItsRowsLetItPull) {
+  auto& pool = CoinManager::sharedCoinManager();
+  for (const PickupKind& row : PickupTable::rows()) {
+    SCOPED_TRACE(row.name);
+    Coin& coin = *pool.coinArray()[0];
+    coin.setCoinType(row.type);
+    coin.setPulledPosition(150, 100);
+    pool.magnetAction({100, 100});
+    EXPECT_EQ(coin.x() != 150, row.magnetPulls);
+  }
+  EXPECT_FALSE(PickupTable::find(Coin::kDead)->magnetPulls);  // a spike never comes to the quimble
+  CoinManager::releaseCoinManager();
 }
 
 TEST_F(PickupTableTest, APickupDrawsItsRowsPicture) {

@@ -51,19 +51,38 @@ void takeMagnet(Hero& hero, HeroListener& game) {
 
 void takeBooster(Hero&, HeroListener& game) { game.showTookBooster(); }
 
+using Deal = PickupDeal;
+
+// In dealing order: the fill, the spikes, then one of each special kind.
+// Kept as written: a row per kind reads as a table.
+// clang-format off
 const std::array<PickupKind, 7> kRows{{
-    {Coin::kGold, "gold", "coin_gold", Coin::kGoldFrames, "Coin.mp3", true, goldLift, takeGold, nullptr},
-    {Coin::kSpeed, "speed", "coin_speed", 0, "Pickup_Extra_Speed.mp3", false, nullptr, takeSpeed,
-     &HeroListener::setEattedSpeedCoinCount},
-    {Coin::kTime, "time", "coin_time", 0, "Pickup_Extra_Time.mp3", false, nullptr, takeTime,
-     &HeroListener::setEattedTimeCoinCount},
-    {Coin::kDead, "spike", "coin_dead", 0, "Do_Not_Touch.mp3", false, spikeLift, takeSpike, nullptr},
-    {Coin::kDouble, "double", "coin_gold2x", 0, "Pickup_Coin_Booster.mp3", false, nullptr, takeDouble,
-     &HeroListener::setEattedScore2xCoinCount},
-    {Coin::kMagnet, "magnet", "coin_magnet", 0, "Pickup_Magnet.mp3", false, nullptr, takeMagnet,
-     &HeroListener::setEattedMagnetCoinCount},
-    {Coin::kBooster, "booster", "coin_booster", 0, "Pickup_Coin_Booster.mp3", false, nullptr, takeBooster, nullptr},
+    {.type = Coin::kGold, .name = "gold", .deal = Deal::Fill, .chanceHits = 1, .chanceOutOf = 1,
+     .picture = "coin_gold", .frames = Coin::kGoldFrames, .sound = "Coin.mp3", .soundRises = true,
+     .heightRule = goldLift, .magnetPulls = true, .effect = takeGold, .counter = nullptr},
+    {.type = Coin::kDead, .name = "spike", .deal = Deal::LevelCount, .chanceHits = 1, .chanceOutOf = 1,
+     .picture = "coin_dead", .frames = 0, .sound = "Do_Not_Touch.mp3", .soundRises = false,
+     .heightRule = spikeLift, .magnetPulls = false, .effect = takeSpike, .counter = nullptr},
+    {.type = Coin::kSpeed, .name = "speed", .deal = Deal::OnePerLevel, .chanceHits = 1, .chanceOutOf = 1,
+     .picture = "coin_speed", .frames = 0, .sound = "Pickup_Extra_Speed.mp3", .soundRises = false,
+     .heightRule = nullptr, .magnetPulls = true, .effect = takeSpeed,
+     .counter = &HeroListener::setEattedSpeedCoinCount},
+    {.type = Coin::kTime, .name = "time", .deal = Deal::OnePerLevel, .chanceHits = 3, .chanceOutOf = 4,
+     .picture = "coin_time", .frames = 0, .sound = "Pickup_Extra_Time.mp3", .soundRises = false,
+     .heightRule = nullptr, .magnetPulls = true, .effect = takeTime, .counter = &HeroListener::setEattedTimeCoinCount},
+    {.type = Coin::kBooster, .name = "booster", .deal = Deal::OnePerLevel, .chanceHits = 1, .chanceOutOf = 2,
+     .picture = "coin_booster", .frames = 0, .sound = "Pickup_Coin_Booster.mp3", .soundRises = false,
+     .heightRule = nullptr, .magnetPulls = true, .effect = takeBooster, .counter = nullptr},
+    {.type = Coin::kDouble, .name = "double", .deal = Deal::OnePerLevel, .chanceHits = 3, .chanceOutOf = 4,
+     .picture = "coin_gold2x", .frames = 0, .sound = "Pickup_Coin_Booster.mp3", .soundRises = false,
+     .heightRule = nullptr, .magnetPulls = true, .effect = takeDouble,
+     .counter = &HeroListener::setEattedScore2xCoinCount},
+    {.type = Coin::kMagnet, .name = "magnet", .deal = Deal::OnePerLevel, .chanceHits = 1, .chanceOutOf = 1,
+     .picture = "coin_magnet", .frames = 0, .sound = "Pickup_Magnet.mp3", .soundRises = false,
+     .heightRule = nullptr, .magnetPulls = true, .effect = takeMagnet,
+     .counter = &HeroListener::setEattedMagnetCoinCount},
 }};
+// clang-format on
 
 }  // namespace
 
