@@ -28,6 +28,7 @@
 #include "play/CoinManager.h"
 #include "play/Hero.h"
 #include "play/HeroContactListener.h"
+#include "play/PickupTable.h"
 #include "play/Terrain.h"
 #include "fresh_state.h"
 
@@ -353,6 +354,38 @@ TEST_F(HeroTest, EatingByPickupKind) {
     EXPECT_EQ(h->eatedGoldCoinCountInIsland() + h->eatedSpeedCoinCountInIsland() + h->eatedTimeCoinCountInIsland() +
                   h->eatedScore2xCoinCountInIsland() + h->eatedMagnetCoinCountInIsland(),
               0);
+  }
+}
+
+// Walks the pickup table: eating a row's kind plays the row's sound (the gold
+// coin's is the layer's, with its pitch) and feeds the row's counter, if any,
+// with the island's count, as the last report of the bite.
+TEST_F(HeroTest, EveryPickupRowPlaysItsSoundAndFeedsItsCounter) {
+  for (const PickupKind& row : PickupTable::rows()) {
+    SCOPED_TRACE(row.name);
+    CoinManager::releaseCoinManager();
+    FakeGame g;
+    auto h = makeHero(g);
+    const engine::Vec2 at = h->getPosition();
+    for (int bite = 1; bite <= 2; ++bite) {
+      engine::AudioEngine::shared().clearRequests();
+      g.calls.clear();
+      placeCoin(0, row.type, at);
+      h->updateNodePosition();
+      EXPECT_EQ(effectsPlayed(), row.soundRises ? std::vector<std::string>{} : std::vector<std::string>{row.sound});
+      EXPECT_EQ(h->eatenInIsland(row.type), bite);
+      if (row.counter) {
+        FakeGame expected;
+        (expected.*row.counter)(bite);
+        ASSERT_FALSE(g.calls.empty());
+        EXPECT_EQ(g.calls.back(), expected.calls.back());
+      }
+    }
+    h->resetForIsland();
+    EXPECT_EQ(h->eatenInIsland(row.type), 0);
+    EXPECT_EQ(h->eatenInRun(row.type), 2);
+    h->resetHero();
+    EXPECT_EQ(h->eatenInRun(row.type), 0);
   }
 }
 

@@ -5,28 +5,23 @@
 #include "engine/RenderDevice.h"
 #include "engine/Sprite.h"
 #include "kit/ResourceManager.h"
+#include "play/PickupTable.h"
 #include "platform/Random.h"
-
-namespace {
-const char* const kKindImages[] = {nullptr, nullptr, "coin_speed", "coin_time", "coin_dead",
-                                   "coin_gold2x", "coin_magnet", "coin_booster"};
-}
 
 Coin::Coin() {
   auto& resources = ResourceManager::sharedResourceManager();
+  const PickupKind& gold = *PickupTable::find(kGold);
   for (int i = 0; i < kGoldFrames; ++i)
-    goldSpriteArray[static_cast<size_t>(i)] = resources.getTextureWithName("coin_gold" + std::to_string(i + 1));
+    goldSpriteArray[static_cast<size_t>(i)] = resources.getTextureWithName(gold.pictureName(i));
 }
 
 Coin::~Coin() = default;
 
 void Coin::setY(float y) {
   y_ = y;
-  auto& random = platform::Random::shared();
-  if (coinType_ == kDead)
-    y_ += static_cast<float>(50 + random.next() % 140);
-  else if (coinType_ == kGold && random.uniform(8) == 0)
-    y_ += 250;
+  const PickupKind* kind = PickupTable::find(coinType_);
+  if (!kind || !kind->heightRule) return;
+  if (const float lift = kind->heightRule(platform::Random::shared()); lift != 0) y_ += lift;
 }
 
 void Coin::draw(engine::RenderDevice& device) {
@@ -34,7 +29,9 @@ void Coin::draw(engine::RenderDevice& device) {
 }
 
 std::shared_ptr<engine::Sprite> Coin::spriteToDraw() {
-  if (!m_fFlag_ || coinType_ < kGold || coinType_ > kBooster) return nullptr;
+  if (!m_fFlag_) return nullptr;
+  const PickupKind* kind = PickupTable::find(coinType_);
+  if (!kind) return nullptr;
   std::shared_ptr<engine::Sprite> sprite;
   if (coinType_ == kGold) {
     if (m_nIdx > kGoldFrames - 1) m_nIdx = 0;
@@ -46,7 +43,7 @@ std::shared_ptr<engine::Sprite> Coin::spriteToDraw() {
     ++m_nTmpIdx;
   } else {
     // One shared texture per kind through the texture cache.
-    sprite = ResourceManager::sharedResourceManager().getTextureWithName(kKindImages[coinType_]);
+    sprite = ResourceManager::sharedResourceManager().getTextureWithName(kind->pictureName());
   }
   if (!sprite) return nullptr;
   sprite->setPosition(x_, y_);

@@ -25,9 +25,9 @@ class Coin {
   float x() const { return x_; }
   void setX(float x) { x_ = x; }
   float y() const { return y_; }
-  // The placing setter: stores y, then lifts it by the kind's height rule
-  // (spikes 50..189 points, one gold coin in eight by 250), so the kind must
-  // be set first.
+  // The placing setter: stores y, then lifts it by the kind's height rule in
+  // the pickup table (spikes 50..189 points, one gold coin in eight by 250),
+  // so the kind must be set first.
   void setY(float y);
   // Where the magnet pull moves the pickup: stored as it is, no height rule.
   void setPulledPosition(float x, float y) {
@@ -39,8 +39,9 @@ class Coin {
   int goldFrame() const { return m_nIdx; }
   int goldFrameDraws() const { return m_nTmpIdx; }
 
-  // Draws the pickup at (x, y) in the hills' transform when it is flagged as
-  // in the drawing window; advances the gold animation on each such draw.
+  // Draws the pickup's picture from the pickup table at (x, y) in the hills'
+  // transform when it is flagged as in the drawing window; advances the gold
+  // animation on each such draw. A kind with no row is not drawn.
   void draw(engine::RenderDevice& device);
   // What `draw` shows, placed at (x, y), with the same step of the gold
   // animation; nullptr when nothing is drawn. The pool batches these.

@@ -5,6 +5,7 @@
 #include "engine/QuadBatch.h"
 #include "kit/AppSettings.h"
 #include "play/CrashDetectUtils.h"
+#include "play/PickupTable.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -39,23 +40,30 @@ void CoinManager::generateCoins() {
   // The pool's own size: the count may have changed since it was made.
   const uint32_t n = static_cast<uint32_t>(coinArray_.size());
   if (n == 0) return;
-  for (auto& coin : coinArray_) coin->setCoinType(Coin::kGold);
+  const auto rows = PickupTable::rows();
+  for (const PickupKind& row : rows)
+    if (row.deal == PickupDeal::Fill)
+      for (auto& coin : coinArray_) coin->setCoinType(row.type);
   auto& random = platform::Random::shared();
-  const uint32_t iSpeed = random.uniform(n);
-  const uint32_t iTime = random.uniform(n);
-  const uint32_t iBooster = random.uniform(n);
-  const uint32_t iDouble = random.uniform(n);
-  const uint32_t iMagnet = random.uniform(n);
+  // The special kinds' places are drawn before the spikes, their chances after.
+  std::vector<uint32_t> places;
+  for (const PickupKind& row : rows)
+    if (row.deal == PickupDeal::OnePerLevel) places.push_back(random.uniform(n));
   // A level file asking for absurd numbers of spikes must not stall the
   // deal: beyond ten draws per pickup every pickup is a spike anyway.
   const int spikes = std::min<int64_t>(spikesNum_, static_cast<int64_t>(n) * 10);
   if (spikes < spikesNum_) platform::logError("spikes count " + std::to_string(spikesNum_) + " capped at " + std::to_string(spikes));
-  for (int i = 0; i < spikes; ++i) coinArray_[random.uniform(n)]->setCoinType(Coin::kDead);
-  coinArray_[iSpeed]->setCoinType(Coin::kSpeed);
-  if (random.uniform(4) < 3) coinArray_[iTime]->setCoinType(Coin::kTime);
-  if (random.uniform(2) == 0) coinArray_[iBooster]->setCoinType(Coin::kBooster);
-  if (random.uniform(4) < 3) coinArray_[iDouble]->setCoinType(Coin::kDouble);
-  coinArray_[iMagnet]->setCoinType(Coin::kMagnet);
+  for (const PickupKind& row : rows)
+    if (row.deal == PickupDeal::LevelCount)
+      for (int i = 0; i < spikes; ++i) coinArray_[random.uniform(n)]->setCoinType(row.type);
+  size_t next = 0;
+  for (const PickupKind& row : rows) {
+    if (row.deal != PickupDeal::OnePerLevel) continue;
+    const uint32_t place = places[next++];
+    const bool dealt = row.chanceOutOf <= 1 ||
+                       static_cast<int>(random.uniform(static_cast<uint32_t>(row.chanceOutOf))) < row.chanceHits;
+    if (dealt) coinArray_[place]->setCoinType(row.type);
+  }
 }
 
 void CoinManager::setCoinPosition(int index, float x, float y) {
@@ -67,8 +75,8 @@ void CoinManager::setCoinPosition(int index, float x, float y) {
 
 void CoinManager::magnetAction(engine::Vec2 h) {
   for (auto& coin : coinArray_) {
-    const int t = coin->coinType();
-    if (t == Coin::kNone || t == Coin::kDead) continue;
+    const PickupKind* kind = PickupTable::find(coin->coinType());
+    if (!kind || !kind->magnetPulls) continue;
     if (CrashDetectUtils::DetectCircleAndCircle(h, magnetRaduis_, {coin->x(), coin->y()}, kPickupRadius) !=
         CrashDetectUtils::kOverlap)
       continue;

@@ -32,14 +32,16 @@ class CoinManager {
   void reset();
   int spikesNum() const { return spikesNum_; }
   void setSpikesNum(int n) { spikesNum_ = n; }
-  // Gives every pickup its kind: gold, the level's spikes, then speed, time,
-  // booster, double points and magnet (each later one wins on its index).
+  // Gives every pickup its kind by the pickup table's deals, in its order:
+  // gold, the level's spikes, then speed, time, booster, double points and
+  // magnet (each later one wins on its index).
   void generateCoins();
   // Places pickup `index` (x, then y with its height rule); other indices are ignored.
   void setCoinPosition(int index, float x, float y);
   float magnetRaduis() const { return magnetRaduis_; }
   void setMagnetRaduis(float r) { magnetRaduis_ = r > kMinMagnetRadius ? r : kMinMagnetRadius; }
-  // One step of the magnet pull toward the hero at `heroPosition`.
+  // One step of the magnet pull toward the hero at `heroPosition`, for the
+  // kinds the pickup table lets it pull.
   void magnetAction(engine::Vec2 heroPosition);
   // Draws the pickups in index order (only those flagged as near the hero).
   void draw(engine::RenderDevice& device);

@@ -94,7 +94,7 @@ int GameLayer::getCurrentTime() { return static_cast<int>(platform::Clock::share
 
 void GameLayer::onEnter() {
   engine::Layer::onEnter();
-  if (mProgressBar) mProgressBar->runAction(engine::ProgressTo::create(1.0f, 100));
+  hud_.fillChaserBar();
 }
 
 void GameLayer::onExit() {
@@ -130,11 +130,11 @@ void GameLayer::setHelpTouch(bool show) {
   if (m_bHaveEnterGame) return;
   if (AppSettings::isEnterGame()) {
     m_bHaveEnterGame = true;
-    _sprTouchMe->setVisible(false);
+    hud_.showTouchMe(false);
     return;
   }
   _helpTouch = show;
-  _sprTouchMe->setVisible(show);
+  hud_.showTouchMe(show);
 }
 
 bool GameLayer::isInMultiplayer() const {
@@ -145,7 +145,7 @@ bool GameLayer::isInMultiplayer() const {
 // --- report ---
 
 GameLayer::RunState GameLayer::runState() const {
-  if (runEnded_) return endedAs_;
+  if (runEnd_.ended()) return runEnd_.finished() ? RunState::Complete : RunState::GameOver;
   if (m_bPaused) return RunState::Paused;
   return _hero && _hero->awake() ? RunState::Playing : RunState::Waiting;
 }
@@ -176,7 +176,7 @@ void GameLayer::report(nlohmann::json& out) const {
       {"heroY", p.y},
       {"score", mScore},
       {"coins", _coinsTakenInLevel},
-      {"chaserDistance", p.x - chaserPos},
+      {"chaserDistance", p.x - chaser_.pos()},
       {"state", runStateName(runState())},
       {"sky", Sky::skyImageBase()},
   };
@@ -224,14 +224,12 @@ void GameLayer::actionResume(bool resetGame) {
     _coinsTakenInLevel = 0;
     setLevelObjective();
     previousPosition = 0;
-    currentLevel = 0;
-    chaserPos = kChaserStart;
-    chaserSpeed = initChaserSpeed;
+    chaser_.restart();
     stopPlayTimer();
     releaseTouch();
-    runEnded_ = false;
+    runEnd_.reopen();
     m_bNewGame = true;
-  } else if (_hero->awake() && !runEnded_) {
+  } else if (_hero->awake() && !runEnd_.ended()) {
     startPlayTimer();
   }
   m_bPaused = false;
@@ -239,10 +237,17 @@ void GameLayer::actionResume(bool resetGame) {
 
 // --- the ends of a run ---
 
+RunEnd::Result GameLayer::runResult() const {
+  RunEnd::Result result;
+  result.score = mScore;
+  result.playingTime = playingTime;
+  result.stage = g_stage;
+  result.level = g_level;
+  return result;
+}
+
 void GameLayer::actionGameOver() {
-  if (runEnded_) return;
-  runEnded_ = true;
-  endedAs_ = RunState::GameOver;
+  if (!runEnd_.end(false)) return;
   releaseTouch();
   saveWallet(_goldCoinCount);
   services::Analytics::shared().logEvent("GameOver");
@@ -250,22 +255,18 @@ void GameLayer::actionGameOver() {
   m_bPaused = true;
   stopPlayTimer();
   auto overlay = GameOverLayer::node();
-  overlay->setSuccessed(objectiveComplete);
+  overlay->setSuccessed(runEnd_.objectiveComplete());
   overlay->setIsMultiplayer(isMultiplayer);
   overlay->setTarget([this](GameOverLayer* o) { actionResumeForOverDialog(o->nextLevel()); });
   changePlayerDone(0);
-  overlay->setRankingValue(_timeForRanking, _coinForRanking, g_level, g_stage);
-  overlay->setPlayingTime(playingTime);
   drawScore();
-  overlay->setScore(mScore);
+  runEnd_.fill(*overlay, runResult());
   addChild(overlay, 2);
-  if (_qcFont) _qcFont->setString(std::to_string(AppSettings::getMyQC()));
+  hud_.showWallet(AppSettings::getMyQC());
 }
 
 void GameLayer::actionMissionSuccess() {
-  if (runEnded_) return;
-  runEnded_ = true;
-  endedAs_ = RunState::Complete;
+  if (!runEnd_.end(true)) return;
   releaseTouch();
   m_bPaused = true;
   stopPlayTimer();
@@ -275,7 +276,7 @@ void GameLayer::actionMissionSuccess() {
 }
 
 void GameLayer::afterMissionSuccess() {
-  objectiveComplete = true;
+  runEnd_.setObjectiveComplete(true);
   actionGameCompleted();
   _hero->sleep();
 }
@@ -285,17 +286,15 @@ void GameLayer::actionGameCompleted() {
   m_bPaused = true;
   stopPlayTimer();
   auto overlay = GameCompleteLayer::node();
-  overlay->setSuccessed(objectiveComplete);
+  overlay->setSuccessed(runEnd_.objectiveComplete());
   overlay->setTarget([this](GameCompleteLayer* o) { actionResumeForOverDialog(o->nextLevel()); });
   changePlayerDone(0);
-  overlay->setRankingValue(_timeForRanking, _coinForRanking, g_level, g_stage);
-  overlay->setPlayingTime(playingTime);
   overlay->setGold(_coinsTakenInLevel);
   drawScore();
-  overlay->setScore(mScore);
+  runEnd_.fill(*overlay, runResult());
   // The overlay grades the run and stores the stars itself.
   addChild(overlay, 2);
-  if (_qcFont) _qcFont->setString(std::to_string(AppSettings::getMyQC()));
+  hud_.showWallet(AppSettings::getMyQC());
   services::Analytics::shared().logEvent("World " + std::to_string(g_stage) + " Level " + std::to_string(g_level) +
                                          " Finished");
   if (g_level == 20) {
@@ -319,19 +318,7 @@ void GameLayer::alertViewClicked(int tag, int) {
   MenuScreen::fadeTo(next, kFadeSeconds);
 }
 
-void GameLayer::changePlayerDone(int) {
-  AppDelegate* app = AppDelegate::sharedAppDelegate();
-  if (!app) return;
-  app->submitScore(mScore);
-  static const std::pair<int, const char*> kAchievements[] = {{30000, "qv2.achievement.30000points"},
-                                                              {60000, "qv2.achievement.60000points"},
-                                                              {100000, "qv2.achievement.100000points"},
-                                                              {200000, "qv2.achievement.200000points"}};
-  for (const auto& [threshold, id] : kAchievements) {
-    if (mScore < threshold) break;
-    app->submitAchievement(id, 100.0);
-  }
-}
+void GameLayer::changePlayerDone(int) { RunEnd::submitScore(mScore); }
 
 void GameLayer::actionResumeForOverDialog(bool nextLevel) {
   if (nextLevel && g_level >= 20) {
@@ -343,18 +330,15 @@ void GameLayer::actionResumeForOverDialog(bool nextLevel) {
   if (nextLevel) {
     ++g_level;
     CoinManager::releaseCoinManager();
-    _touchFont->setVisible(true);
-    _objectiveFont->setVisible(true);
+    hud_.showStartTexts(true);
   }
   setIsTouchEnabled(true);
   setLevelObjective();
   _coinsTakenInLevel = 0;
-  currentLevel = 0;
   previousPosition = 0;
-  chaserPos = kChaserStart;
-  chaserSpeed = initChaserSpeed;
+  chaser_.restart();
   releaseTouch();
-  runEnded_ = false;
+  runEnd_.reopen();
   m_bNewGame = true;
   m_bPaused = false;
 }

@@ -2,7 +2,8 @@
 // The play scene: one layer per run holding the physics world, the sky, the
 // hills, the quimble and the HUD. It takes the touches (a held finger dives),
 // runs the frame loop (input, physics, camera, score, the chaser) and the
-// ends of a run; retry and next level reset it in place.
+// ends of a run; retry and next level reset it in place. The HUD, the chaser,
+// the camera and the end of a run are classes of their own that it drives.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +12,11 @@
 #include <box2d/b2_math.h>
 
 #include "engine/Layer.h"
+#include "play/Chaser.h"
 #include "play/Hero.h"
+#include "play/PlayCamera.h"
+#include "play/PlayHud.h"
+#include "play/RunEnd.h"
 #include "play/RunStatistics.h"
 #include "play/Terrain.h"
 
@@ -34,9 +39,9 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   enum class RunState { Waiting, Playing, Paused, Complete, GameOver };
 
   static constexpr const char* kTournamentEndedNotification = "TOURNAMENT_ENDED";
-  static constexpr float kChaserStart = -900;
-  static constexpr float kStretch = 1500;        // points per stretch of the course
-  static constexpr float kMaxChaserGap = 2000;   // the chaser is never further behind
+  static constexpr float kChaserStart = Chaser::kStart;
+  static constexpr float kStretch = Chaser::kStretch;      // points per stretch of the course
+  static constexpr float kMaxChaserGap = Chaser::kMaxGap;  // the chaser is never further behind
   static constexpr float kFirstGameMarkX = 7000;  // past here the first game counts as played
   static constexpr int kScoreRefreshTicks = 3;
   static constexpr int kTournamentReportTicks = 80;
@@ -153,7 +158,7 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   bool isNewGame() const { return m_bNewGame; }
   bool isUsePowerup() const { return _isUsePowerup; }
   bool helpTouch() const { return _helpTouch; }
-  bool isObjectiveComplete() const { return objectiveComplete; }
+  bool isObjectiveComplete() const { return runEnd_.objectiveComplete(); }
   int getMScore() const { return mScore; }
   void setMScore(int s) { mScore = s; }
   int scoreInIsland() const { return mScoreInIsland; }
@@ -161,33 +166,33 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   int getTotalFrames() const { return totalFrames; }
   int getPlayingTime() const { return playingTime; }
   bool isPlayTimerRunning() const;
-  int getCurrentStretch() const { return currentLevel; }
-  float getChaserPos() const { return chaserPos; }
-  void setChaserPos(float x) { chaserPos = x; }
-  float getChaserSpeed() const { return chaserSpeed; }
-  float getInitChaserSpeed() const { return initChaserSpeed; }
-  float getChaserSpeedIncrease() const { return chaserSpeedIncrease; }
+  int getCurrentStretch() const { return chaser_.stretch(); }
+  float getChaserPos() const { return chaser_.pos(); }
+  void setChaserPos(float x) { chaser_.setPos(x); }
+  float getChaserSpeed() const { return chaser_.speed(); }
+  float getInitChaserSpeed() const { return chaser_.initialSpeed(); }
+  float getChaserSpeedIncrease() const { return chaser_.increase(); }
   int coinsTakenInLevel() const { return _coinsTakenInLevel; }
   int goldCoinCount() const { return _goldCoinCount; }
   int coinSoundPitchChain() const { return _coinSoundPitch; }
   int useRocketCount() const { return _useRocketCount; }
-  int timeForRanking() const { return _timeForRanking; }
-  int coinForRanking() const { return _coinForRanking; }
+  int timeForRanking() const { return runEnd_.timeForRanking(); }
+  int coinForRanking() const { return runEnd_.coinForRanking(); }
   const std::vector<std::shared_ptr<Island>>& islandInfoArray() const { return statistics_.islandInfoArray(); }
   Island* currentIsland() const { return statistics_.objIsland(); }
   const std::string& getStageBackImage() const { return stageBackImage; }
 
-  engine::Sprite* sprTouchMe() const { return _sprTouchMe.get(); }
-  engine::LabelTTF* scoreFont() const { return _scoreFont.get(); }
-  engine::LabelTTF* touchFont() const { return _touchFont.get(); }
-  engine::LabelTTF* objectiveFont() const { return _objectiveFont.get(); }
-  engine::LabelTTF* qcFont() const { return _qcFont.get(); }
-  engine::LabelTTF* qvTxt() const { return _qvTxt; }
-  engine::ProgressTimer* progressBar() const { return mProgressBar.get(); }
-  GrowButton* powerButton() const { return _powerButton.get(); }
-  GrowButton* pauseButton() const { return pauseButton_; }
+  engine::Sprite* sprTouchMe() const { return hud_.sprTouchMe(); }
+  engine::LabelTTF* scoreFont() const { return hud_.scoreFont(); }
+  engine::LabelTTF* touchFont() const { return hud_.touchFont(); }
+  engine::LabelTTF* objectiveFont() const { return hud_.objectiveFont(); }
+  engine::LabelTTF* qcFont() const { return hud_.qcFont(); }
+  engine::LabelTTF* qvTxt() const { return hud_.qvTxt(); }
+  engine::ProgressTimer* progressBar() const { return hud_.progressBar(); }
+  GrowButton* powerButton() const { return hud_.powerButton(); }
+  GrowButton* pauseButton() const { return hud_.pauseButton(); }
   // The floating texts on show, oldest first.
-  std::vector<engine::LabelTTF*> floatingTexts() const;
+  std::vector<engine::LabelTTF*> floatingTexts() const { return hud_.floatingTexts(); }
 
  private:
   bool init();
@@ -204,30 +209,22 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   // The screen shake of a high-speed crash.
   void startShake();
 
-  int currentLevel = 0;
-  float initChaserSpeed = 0;
-  float chaserSpeed = 0;
-  float chaserPos = kChaserStart;
+  // The figures the end overlays show of this run.
+  RunEnd::Result runResult() const;
+
+  Chaser chaser_;  // currentLevel, chaserPos, chaserSpeed, initChaserSpeed, chaserSpeedIncrease
+  PlayCamera camera_;
+  PlayHud hud_;
+  RunEnd runEnd_;  // the end of a run, objectiveComplete and the ranking targets
   int screenW = 0, screenH = 0;
-  float chaserSpeedIncrease = 5;
   std::shared_ptr<b2World> _world;
   std::shared_ptr<Sky> _sky;
   std::shared_ptr<Terrain> _terrain;
   std::shared_ptr<Hero> _hero;
   bool tapDown = false;
-  std::shared_ptr<engine::Sprite> qcSprite;
-  std::shared_ptr<engine::Sprite> _sprTouchMe;
-  std::shared_ptr<engine::Sprite> _evilSprite;
-  std::shared_ptr<engine::LabelTTF> _scoreFont, _touchFont, _objectiveFont, _qcFont;
-  engine::LabelTTF* _qvTxt = nullptr;
-  std::shared_ptr<engine::Sprite> lifeSprite;
-  std::shared_ptr<engine::ProgressTimer> mProgressBar;
-  std::shared_ptr<GrowButton> _powerButton;
-  GrowButton* pauseButton_ = nullptr;
   bool m_bPaused = false;
   int mGameType = 0;
   int displayedScore = 0;
-  int labelScore_ = 0;  // the score the score label shows (it starts as "SCORE:0")
   int mScore = 0;
   int mScoreInIsland = 0;
   int totalFrames = 0;
@@ -250,12 +247,6 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   std::string _objectiveDesc;
   int _goldCoinCount = 0;
   int _amountOfCoins = 0;
-  int _timeForRanking = 0, _coinForRanking = 0;
-  bool objectiveComplete = false;
   bool isEndless = false;
   bool isMultiplayer = false;
-  // Set by the first end of a run until the next reset: a second end in the
-  // same tick (or while the first one's overlay is pending) does nothing.
-  RunState endedAs_ = RunState::Playing;
-  bool runEnded_ = false;
 };

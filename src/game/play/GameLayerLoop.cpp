@@ -5,12 +5,6 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/ActionColor.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ActionTransform.h"
-#include "engine/LabelTTF.h"
-#include "engine/ProgressTimer.h"
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
 #include "platform/AlertView.h"
@@ -19,14 +13,13 @@
 #include "play/CCShake.h"
 #include "play/CoinManager.h"
 #include "play/GameLayer.h"
+#include "play/PickupTable.h"
 #include "play/Sky.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
 
 namespace {
 constexpr const char* kPlayTimer = "countPlayingTime";
-constexpr const char* kFloatingFont = "Sphericals";
-constexpr int kFloatingTag = 0x71e;  // marks the floating texts among the layer's children
 bool isPad() { return platform::Device::current().isPad(); }
 }  // namespace
 
@@ -42,9 +35,9 @@ void GameLayer::update(float dt) {
     mScore = 0;
     CoinManager::sharedCoinManager().reset();
     m_bNewGame = false;
-    mProgressBar->setPercentage(100);
-    _objectiveFont->setString(_objectiveDesc);
-    runEnded_ = false;
+    hud_.showChaserBar(100);
+    hud_.setObjective(_objectiveDesc);
+    runEnd_.reopen();
     return;
   }
 
@@ -52,8 +45,7 @@ void GameLayer::update(float dt) {
     if (_hero->awake()) {
       _hero->dive();
     } else {
-      _touchFont->setVisible(false);
-      _objectiveFont->setVisible(false);
+      hud_.showStartTexts(false);
       fadeOutSunriseLayer();
       return;
     }
@@ -76,23 +68,14 @@ void GameLayer::update(float dt) {
 
   const engine::Vec2 hp = _hero->getPosition();
   if (hp.x > kFirstGameMarkX) {
-    _sprTouchMe->setVisible(false);
+    hud_.showTouchMe(false);
     if (!m_bHaveEnterGame && !AppSettings::isEnterGame()) {
       AppSettings::setEnterGame();
       m_bHaveEnterGame = true;
     }
   }
 
-  // Camera: zoom out once the quimble flies above four fifths of the screen.
-  const int base = (screenH * 4) / 5;
-  const float scale = static_cast<float>(base) / std::max(hp.y, static_cast<float>(base));
-  _terrain->setOffsetY(0);
-  _terrain->setScale(scale);
-  _terrain->setOffsetX(hp.x);
-  if (_sky) {
-    _sky->setOffsetX(_terrain->offsetX() * 0.2f);
-    _sky->setScale(1 - 0.75f * (1 - scale));
-  }
+  camera_.follow(hp, *_terrain, _sky.get());
 
   drawScore();
   heroContactAfter();
@@ -111,38 +94,26 @@ void GameLayer::updateClock(float dt) {
   setScore(mScoreInIsland);
   previousPosition = static_cast<int>(x);
 
-  const int oldStretch = currentLevel;
-  currentLevel = static_cast<int>(x / kStretch + 1);
-  if (currentLevel != oldStretch) chaserSpeed += chaserSpeedIncrease;
-
-  chaserPos += dt * chaserSpeed;
-  const float gap = x - chaserPos;
-  if (gap > kMaxChaserGap) chaserPos = x - kMaxChaserGap;
+  const float gap = chaser_.advance(x, dt);
 
   if (totalFrames % kTournamentReportTicks == 0 && isInMultiplayer()) {
     if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->reportMultiplayerScoreChange(mScore);
   }
 
   // The first end of a run found in a tick wins; the later tests only update the bar.
-  if (!isEndless && !runEnded_ && _terrain->continentStartIslandEndPos().x < x) {
+  const float p = static_cast<float>(gap / 1000.0 * 100);
+  const RunEnd::Ending ending =
+      runEnd_.judge(!isEndless && _terrain->continentStartIslandEndPos().x < x, p < 0, _hero->forceSleep());
+  if (ending == RunEnd::Ending::Finished) {
     actionMissionSuccess();
     if (levelIsHighestOpen()) AppSettings::setLevelForStage(stage(), level() + 1);
     _hero->sleep();
   }
 
-  const float p = static_cast<float>(gap / 1000.0 * 100);
-  if (p < 0) {
-    mProgressBar->setPercentage(0);
-    if (!runEnded_) {
-      objectiveComplete = false;
-      actionGameOver();
-      _hero->sleep();
-    }
-  } else {
-    mProgressBar->setPercentage(p);
-  }
+  hud_.showChaserBar(p < 0 ? 0 : p);
 
-  if (_hero->forceSleep() && !runEnded_) {
+  if (ending == RunEnd::Ending::Caught) runEnd_.setObjectiveComplete(false);
+  if (ending == RunEnd::Ending::Caught || ending == RunEnd::Ending::Spiked) {
     actionGameOver();
     _hero->sleep();
   }
@@ -153,12 +124,7 @@ bool GameLayer::levelIsHighestOpen() const { return level() >= AppSettings::getL
 void GameLayer::drawScore() {
   if (mScore != 0 && totalFrames % kScoreRefreshTicks != 0) return;
   displayedScore = mScore;
-  // The label already shows this score: no text to build, nothing to lay out.
-  if (labelScore_ == mScore) return;
-  labelScore_ = mScore;
-  char text[32];
-  std::snprintf(text, sizeof text, "SCORE:%d", mScore);
-  _scoreFont->setString(text);
+  hud_.showScore(mScore);
 }
 
 void GameLayer::fadeOutSunriseLayer() {
@@ -193,16 +159,17 @@ void GameLayer::tookRegularCoin() {
   else
     _coinSoundPitch = 0;
   _lastCollectedCoin = getCurrentTime();
-  SoundManager::sharedSoundManager().playEffectPitch("Coin.mp3", static_cast<float>(1 + _coinSoundPitch / 30.0));
+  SoundManager::sharedSoundManager().playEffectPitch(PickupTable::find(Coin::kGold)->sound,
+                                                     static_cast<float>(1 + _coinSoundPitch / 30.0));
   ++_goldCoinCount;
   mScore += 200;
   mScoreInIsland += 200;
-  chaserPos -= 5;
+  chaser_.pushBack(5);
   setScore(mScoreInIsland);
   setQVCoinString();
 }
 
-void GameLayer::tookExtraTime() { chaserPos -= 200; }
+void GameLayer::tookExtraTime() { chaser_.pushBack(200); }
 
 void GameLayer::showCloudsBonus() {
   mScore += 2000;
@@ -248,28 +215,11 @@ void GameLayer::showTookEnlarge() { showFloatingText("SUPER SIZE!", 9, 1.2f, 1.4
 void GameLayer::showHit() { showFloatingText("", 15, 1.0f, 1.2f); }
 
 void GameLayer::showFloatingText(const std::string& text, int k, float seconds, float scale) {
-  auto label = engine::LabelTTF::create("11", kFloatingFont, isPad() ? 40.0f : 17.5f);
-  label->setString(text);
-  label->setPosition(static_cast<float>(screenW / 2), static_cast<float>(screenH * k / 16));
-  label->setTag(kFloatingTag);
-  label->runAction(engine::ScaleTo::create(seconds, scale));
-  engine::Node* raw = label.get();
-  label->runAction(engine::Sequence::create(
-      {engine::FadeOut::create(seconds),
-       engine::CallFunc::create([raw] { raw->removeFromParentAndCleanup(true); })}));
-  addChild(label);
-}
-
-std::vector<engine::LabelTTF*> GameLayer::floatingTexts() const {
-  std::vector<engine::LabelTTF*> out;
-  for (const auto& c : getChildren())
-    if (c->getTag() == kFloatingTag)
-      if (auto* l = dynamic_cast<engine::LabelTTF*>(c.get())) out.push_back(l);
-  return out;
+  hud_.showFloatingText(text, k, seconds, scale);
 }
 
 void GameLayer::setQVCoinString() {
-  if (_qcFont) _qcFont->setString(std::to_string(_goldCoinCount));
+  hud_.showWallet(_goldCoinCount);
 }
 
 void GameLayer::actionPower(engine::MenuItem*) {
@@ -288,7 +238,7 @@ void GameLayer::actionPower(engine::MenuItem*) {
   _hero->startRocket();
   _timeUsePowerup = getCurrentTime();
   AppSettings::subOnePowerup();
-  if (_qvTxt) _qvTxt->setString(std::to_string(AppSettings::getPowerups()));
+  hud_.showRockets(AppSettings::getPowerups());
   SoundManager::sharedSoundManager().playEffect("rocket.mp3", false);
   ++_useRocketCountInIsland;
   ++_useRocketCount;

@@ -3,11 +3,8 @@
 #include <box2d/box2d.h>
 
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
-#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "kit/AppSettings.h"
-#include "kit/GrowButton.h"
 #include "kit/ResourceManager.h"
 #include "kit/SoundManager.h"
 #include "platform/Clock.h"
@@ -18,17 +15,12 @@
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/GameLayer.h"
-#include "play/HudPlate.h"
 #include "play/Objective.h"
 #include "play/Sky.h"
 
 namespace {
-constexpr const char* kFont = "Sphericals";
 bool isPad() { return platform::Device::current().isPad(); }
-float pick(float phone, float pad) { return isPad() ? pad : phone; }
 engine::Vec2 pickPoint(engine::Vec2 phone, engine::Vec2 pad) { return isPad() ? pad : phone; }
-std::string pickFile(const char* phone, const char* pad) { return isPad() ? pad : phone; }
-float fontSize() { return pick(17.5f, 40); }
 std::string number(int n) { return std::to_string(n); }
 }  // namespace
 
@@ -41,7 +33,6 @@ bool GameLayer::init() {
   _goldCoinCount = AppSettings::getMyQC();
   _coinSoundPitch = 0;
   _lastCollectedCoin = getCurrentTime();
-  chaserSpeedIncrease = 5;
 
   auto& data = DataManager::sharedManager();
   data.loadWorldData(stage());
@@ -59,12 +50,11 @@ bool GameLayer::init() {
   platform::NotificationCenter::defaultCenter().addObserver(this, kTournamentEndedNotification,
                                                             [this](const platform::Notification&) { tournamentEnded(); });
 
-  currentLevel = 0;
-  chaserPos = kChaserStart;
-  chaserSpeed = initChaserSpeed;
+  chaser_.restart();
   const engine::Size win = engine::Director::sharedDirector().getWinSize();
   screenW = static_cast<int>(win.width);
   screenH = static_cast<int>(win.height);
+  camera_ = PlayCamera(screenH);
 
   createBox2DWorld();
 
@@ -104,17 +94,7 @@ bool GameLayer::init() {
 
   SoundManager::sharedSoundManager().playBackgroundMusic(static_cast<int>(platform::Random::shared().next() % 3));
 
-  // The wallet and its coin icon.
-  _qcFont = engine::LabelTTF::create(number(AppSettings::getMyQC()), engine::Size{}, engine::TextAlignment::Left,
-                                     kFont, fontSize());
-  _qcFont->setAnchorPoint({0, 1});
-  _qcFont->setPosition(pickPoint({60, 301}, {127, 723}));
-  HudPlate::addTo(*_qcFont);
-  addChild(_qcFont);
-  qcSprite = engine::Sprite::create(pickFile("smallCoin.png", "smallCoin-iPad.png"));
-  qcSprite->setAnchorPoint({0, 1});
-  qcSprite->setPosition(pickPoint({21, 309}, {45, 741}));
-  addChild(qcSprite);
+  hud_.buildWallet(*this, AppSettings::getMyQC());
   return true;
 }
 
@@ -124,59 +104,8 @@ void GameLayer::createBox2DWorld() {
 }
 
 void GameLayer::buildHud() {
-  _sprTouchMe = engine::Sprite::create(pickFile("help_touchme.png", "help_touchme-hd.png"));
-  _sprTouchMe->setPosition(pickPoint({350, 170}, {700, 340}));
-  _sprTouchMe->setVisible(false);
-  addChild(_sprTouchMe);
-
-  auto pause = GrowButton::buttonWithSprite(pickFile("btnPause_on.png", "btnPause_on-iPad.png"),
-                                            pickFile("btnPause_off.png", "btnPause_off-iPad.png"),
-                                            [this](engine::MenuItem*) { actionPause(); });
-  pause->setPosition(pickPoint({456, 297}, {980, 720}));
-  pauseButton_ = pause.get();
-  addChild(pause);
-
-  _scoreFont = engine::LabelTTF::create("SCORE:0", kFont, fontSize());
-  _scoreFont->setAnchorPoint({0, 0});
-  _scoreFont->setPosition(pickPoint({280, 280}, {600, 680}));
-  HudPlate::addTo(*_scoreFont);
-  addChild(_scoreFont);
-
-  _touchFont = engine::LabelTTF::create("TAP SCREEN TO START!", kFont, fontSize());
-  _touchFont->setPosition(pickPoint({240, 160}, {512, 384}));
-  HudPlate::addTo(*_touchFont);
-  addChild(_touchFont);
-
-  // Made and placed but never shown: the objective text is always empty.
-  _objectiveFont = engine::LabelTTF::create(_objectiveDesc, kFont, fontSize());
-  _objectiveFont->setPosition(pickPoint({240, 270}, {512, 668}));
-
-  const std::string missile = pickFile("btnMissile.png", "btnMissile-hd.png");
-  _powerButton = GrowButton::buttonWithSprite(missile, missile, [this](engine::MenuItem* s) { actionPower(s); });
-  _powerButton->setPosition(pickPoint({430, 28}, {916, 67}));
-  addChild(_powerButton);
-
-  auto rockets = engine::LabelTTF::create(_objectiveDesc, kFont, fontSize());
-  rockets->setString(number(AppSettings::getPowerups()));
-  rockets->setPosition(pickPoint({445, 16}, {952, 40}));
-  _qvTxt = rockets.get();
-  HudPlate::addTo(*rockets);
-  addChild(rockets);
-
-  const engine::Vec2 bar = pickPoint({131, 21}, {279, 50});
-  lifeSprite = engine::Sprite::create(pickFile("life_bar.png", "life_bar-hd.png"));
-  lifeSprite->setPosition(bar);
-  addChild(lifeSprite);
-
-  mProgressBar = engine::ProgressTimer::create(pickFile("life_bar1.png", "life_bar1-hd.png"));
-  mProgressBar->setType(engine::ProgressTimerType::HorizontalBarLR);
-  mProgressBar->setPosition(bar);
-  addChild(mProgressBar, 1);
-
-  _evilSprite = engine::Sprite::create(pickFile("Evil.png", "Evil-hd.png"));
-  _evilSprite->setScale(0.5f);
-  _evilSprite->setPosition(pickPoint({35, 30}, {75, 72}));
-  addChild(_evilSprite);
+  hud_.build(*this, screenW, screenH, _objectiveDesc, AppSettings::getPowerups(),
+             [this](engine::MenuItem*) { actionPause(); }, [this](engine::MenuItem* s) { actionPower(s); });
 }
 
 void GameLayer::setLevelObjective() {
@@ -188,13 +117,12 @@ void GameLayer::setLevelObjective() {
     levelObjective = std::make_shared<Objective>();
   }
   const Objective& o = *levelObjective;
-  chaserSpeedIncrease = static_cast<float>(o.chaserSpeedIncrease() - 0.6 * AppSettings::speedLevel());
+  chaser_.setPace(static_cast<float>(o.chaserSpeed()),
+                  static_cast<float>(o.chaserSpeedIncrease() - 0.6 * AppSettings::speedLevel()));
   _mannerForIsland = o.mannerForIsland();
   _amountOfCoins = o.amountOfCoins();
-  initChaserSpeed = chaserSpeed = static_cast<float>(o.chaserSpeed());
-  _timeForRanking = o.timeForRanking();
-  _coinForRanking = o.coinForRanking();
-  objectiveComplete = false;
+  runEnd_.setTargets(o.timeForRanking(), o.coinForRanking());
+  runEnd_.setObjectiveComplete(false);
   m_bHaveEnterGame = AppSettings::isEnterGame();
   CoinManager::sharedCoinManager().setSpikesNum(o.numOfSpikes());
 }
@@ -213,12 +141,7 @@ GameLayer::~GameLayer() {
   if (_terrain) _terrain->removeFromParentAndCleanup(true);
   _terrain.reset();
   _sky.reset();
-  _scoreFont.reset();
-  _touchFont.reset();
-  _objectiveFont.reset();
-  _powerButton.reset();
-  _qcFont.reset();
-  mProgressBar.reset();
+  hud_.release();
   if (_world) _world->SetContactListener(nullptr);
   _world.reset();
 }

@@ -84,7 +84,8 @@ bool Hero::initWithGame(HeroListener* game) {
 
   awake_ = tapDown_ = eating_ = eatingSpeedCoin_ = _usePowerItemFly = forceSleep_ = _haveMagnet = false;
   eatingFrame_ = mHistoryPointer = mZzzCounter = 0;
-  eatedTimeCoinCount_ = eatedSpeedCoinCount_ = _nFlyCloudCount = 0;
+  eatenInRun_.fill(0);
+  _nFlyCloudCount = 0;
   mfAngleHistory = {kEmptyAngle, kEmptyAngle, kEmptyAngle};
 
   _contactListener = std::make_unique<HeroContactListener>(this, game);
@@ -235,7 +236,8 @@ void Hero::resetHero() {
   sleep();
 
   eatingSpeedCoin_ = eatedScore2x_ = _haveMagnet = forceSleep_ = false;
-  eatedTimeCoinCount_ = eatedSpeedCoinCount_ = _nFlyCloudCount = 0;
+  eatenInRun_.fill(0);
+  _nFlyCloudCount = 0;
 
   for (auto* s : {&_avatarFlagSprite, &_avatarGlassSprite, &_avatarHatSprite, &_avatarSuitSprite})
     if (*s) (*s)->setScale(m_rScale);
@@ -249,8 +251,8 @@ void Hero::reset() {
 }
 
 void Hero::resetForIsland() {
-  eatedTimeCoinCountInIsland_ = eatedGoldCoinCountInIsland_ = eatedSpeedCoinCountInIsland_ = 0;
-  eatedBigCoinCountInIsland_ = eatedScore2xCoinCountInIsland_ = eatedMagnetCoinCountInIsland_ = 0;
+  eatenInIsland_.fill(0);
+  eatedBigCoinCountInIsland_ = 0;
   perfectSlidesInIsland_ = frenzyCountInIsland_ = flyCloudCountInIsland_ = 0;
 }
 
@@ -317,54 +319,26 @@ void Hero::updateNodePosition() {
 }
 
 void Hero::eat(int coinType) {
-  auto& sound = SoundManager::sharedSoundManager();
-  switch (coinType) {
-    case Coin::kGold:
-      // The coins upgrade doubles a coin with chance level / 10.
-      if (static_cast<int>(platform::Random::shared().uniform(10)) < AppSettings::coinsLevel()) {
-        ++eatedGoldCoinCountInIsland_;
-        _game->tookRegularCoin();
-      }
-      ++eatedGoldCoinCountInIsland_;
-      _game->tookRegularCoin();
-      break;
-    case Coin::kSpeed:
-      sound.playEffect("Pickup_Extra_Speed.mp3", true);
-      ++eatedSpeedCoinCount_;
-      eatingSpeedCoin_ = true;
-      _game->showTookSpeed();
-      _game->setEattedSpeedCoinCount(++eatedSpeedCoinCountInIsland_);
-      break;
-    case Coin::kTime:
-      sound.playEffect("Pickup_Extra_Time.mp3", true);
-      _game->tookExtraTime();
-      ++eatedTimeCoinCount_;
-      _game->showTookExtraTime();
-      _game->setEattedTimeCoinCount(++eatedTimeCoinCountInIsland_);
-      break;
-    case Coin::kDead:
-      sound.playEffect("Do_Not_Touch.mp3", true);
-      forceSleep_ = true;
-      break;
-    case Coin::kDouble:
-      sound.playEffect("Pickup_Coin_Booster.mp3", true);
-      eatedScore2x_ = true;
-      _game->showTookDoublePoints();
-      _game->setEattedScore2xCoinCount(++eatedScore2xCoinCountInIsland_);
-      break;
-    case Coin::kMagnet:
-      sound.playEffect("Pickup_Magnet.mp3", true);
-      _haveMagnet = true;
-      _game->showTookMagnet();
-      _game->setEattedMagnetCoinCount(++eatedMagnetCoinCountInIsland_);
-      break;
-    case Coin::kBooster:
-      sound.playEffect("Pickup_Coin_Booster.mp3", true);
-      _game->showTookBooster();
-      break;
-    default:
-      break;
-  }
+  const PickupKind* kind = PickupTable::find(coinType);
+  if (!kind) return;  // an unknown kind vanishes with no effect
+  if (!kind->soundRises) SoundManager::sharedSoundManager().playEffect(kind->sound, true);
+  kind->effect(*this, *_game);
+  const int count = countEaten(coinType);
+  if (kind->counter) (_game->*kind->counter)(count);
+}
+
+int Hero::eatenInRun(int type) const {
+  return type >= 0 && type < PickupTable::kTypeCount ? eatenInRun_[static_cast<size_t>(type)] : 0;
+}
+
+int Hero::eatenInIsland(int type) const {
+  return type >= 0 && type < PickupTable::kTypeCount ? eatenInIsland_[static_cast<size_t>(type)] : 0;
+}
+
+int Hero::countEaten(int type) {
+  if (type < 0 || type >= PickupTable::kTypeCount) return 0;
+  ++eatenInRun_[static_cast<size_t>(type)];
+  return ++eatenInIsland_[static_cast<size_t>(type)];
 }
 
 float Hero::calcAverAngle(float angle) {

@@ -10,10 +10,11 @@
 #include <box2d/b2_math.h>
 
 #include "engine/Node.h"
+#include "play/Coin.h"
+#include "play/PickupTable.h"
 
 class b2Body;
 class b2World;
-class Coin;
 class HeroContactListener;
 
 namespace engine {
@@ -136,16 +137,23 @@ class Hero : public engine::Node {
   const std::array<float, 3>& angleHistory() const { return mfAngleHistory; }
   int historyPointer() const { return mHistoryPointer; }
 
-  int eatedTimeCoinCount() const { return eatedTimeCoinCount_; }
-  int eatedSpeedCoinCount() const { return eatedSpeedCoinCount_; }
+  int eatedTimeCoinCount() const { return eatenInRun(Coin::kTime); }
+  int eatedSpeedCoinCount() const { return eatenInRun(Coin::kSpeed); }
   int flyCloudCount() const { return _nFlyCloudCount; }
 
-  int eatedTimeCoinCountInIsland() const { return eatedTimeCoinCountInIsland_; }
-  int eatedGoldCoinCountInIsland() const { return eatedGoldCoinCountInIsland_; }
-  int eatedSpeedCoinCountInIsland() const { return eatedSpeedCoinCountInIsland_; }
+  // Pickups of `type` eaten in this run (since resetHero) and in this island
+  // (since resetForIsland); a coin doubled by the coins upgrade counts twice.
+  int eatenInRun(int type) const;
+  int eatenInIsland(int type) const;
+  // Counts one more of `type` and answers the island's count.
+  int countEaten(int type);
+
+  int eatedTimeCoinCountInIsland() const { return eatenInIsland(Coin::kTime); }
+  int eatedGoldCoinCountInIsland() const { return eatenInIsland(Coin::kGold); }
+  int eatedSpeedCoinCountInIsland() const { return eatenInIsland(Coin::kSpeed); }
   int eatedBigCoinCountInIsland() const { return eatedBigCoinCountInIsland_; }
-  int eatedScore2xCoinCountInIsland() const { return eatedScore2xCoinCountInIsland_; }
-  int eatedMagnetCoinCountInIsland() const { return eatedMagnetCoinCountInIsland_; }
+  int eatedScore2xCoinCountInIsland() const { return eatenInIsland(Coin::kDouble); }
+  int eatedMagnetCoinCountInIsland() const { return eatenInIsland(Coin::kMagnet); }
   int perfectSlidesInIsland() const { return perfectSlidesInIsland_; }
   int frenzyCountInIsland() const { return frenzyCountInIsland_; }
   int flyCloudCountInIsland() const { return flyCloudCountInIsland_; }
@@ -170,6 +178,7 @@ class Hero : public engine::Node {
   static void setTwoFrameCounter(int value);
 
  private:
+  // The sound, the effect and the count of the kind's row in the pickup table.
   void eat(int coinType);
   void applyForce(b2Vec2 force);
   void setBodyVelocity(b2Vec2 v);
@@ -198,19 +207,15 @@ class Hero : public engine::Node {
   std::unique_ptr<HeroContactListener> _contactListener;
   bool _flying = false;
 
-  int eatedTimeCoinCountInIsland_ = 0;
-  int eatedGoldCoinCountInIsland_ = 0;
-  int eatedSpeedCoinCountInIsland_ = 0;
+  // Eaten pickups by type: the island's and the run's.
+  std::array<int, PickupTable::kTypeCount> eatenInIsland_{};
+  std::array<int, PickupTable::kTypeCount> eatenInRun_{};
   int eatedBigCoinCountInIsland_ = 0;
-  int eatedScore2xCoinCountInIsland_ = 0;
-  int eatedMagnetCoinCountInIsland_ = 0;
   int perfectSlidesInIsland_ = 0;
   int frenzyCountInIsland_ = 0;
   int flyCloudCountInIsland_ = 0;
 
   // Counted for the run, read by nobody yet.
-  int eatedTimeCoinCount_ = 0;
-  int eatedSpeedCoinCount_ = 0;
   int _nFlyCloudCount = 0;
 
   bool useAvatarFlagCategory_ = false;
