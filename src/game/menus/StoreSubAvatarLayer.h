@@ -8,12 +8,19 @@
 // The store frame makes one with node() each time it is entered, adds it,
 // switches its touch handling on, then shows and hides it with setVisible
 // and setTouchState.
+//
+// The tab holds the state by name and builds the screen; its work is done by
+// AvatarCatalogue (what there is and what is owned and worn), AvatarPreview
+// (the pieces in the box, the slide, the shared picture) and AvatarShop
+// (the buttons for the item on show, buying, wearing, clearing).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Layer.h"
 #include "engine/Types.h"
+#include "menus/AvatarPreview.h"
+#include "menus/AvatarShop.h"
 
 namespace engine {
 class LabelTTF;
@@ -163,16 +170,18 @@ class StoreSubAvatarLayer : public engine::Layer {
   engine::Node* storeLayer = nullptr;  // nothing sets or reads it
 
  private:
+  friend class AvatarPreview;
+  friend class AvatarShop;
+
   void init();
   // The open category: the last flag set, in the order character, flag, glasses, hat, suit.
   int openCategory() const;
   int& itemOnShow(int category);
   engine::Sprite*& piece(int category);
   void openCategoryAction(int category);
-  // Removes the category's piece and makes it again for the item on show.
-  void rebuildPiece(int category);
-  void placePiece(int category);
   void makeNameAlert();
-  void showShortOfCoinsAlert();
   static void setShown(engine::Node* node, bool shown);
+
+  AvatarPreview preview_;
+  AvatarShop shop_;
 };
