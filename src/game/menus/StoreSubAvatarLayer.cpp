@@ -26,18 +26,6 @@ constexpr int kButtonZ = 9;
 constexpr int kArrowZ = 5;
 }  // namespace
 
-std::shared_ptr<StoreSubAvatarLayer> StoreSubAvatarLayer::node() {
-  auto layer = std::make_shared<StoreSubAvatarLayer>();
-  layer->init();
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> StoreSubAvatarLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
 StoreSubAvatarLayer::StoreSubAvatarLayer() : preview_(*this), shop_(*this) {}
 
 StoreSubAvatarLayer::~StoreSubAvatarLayer() {

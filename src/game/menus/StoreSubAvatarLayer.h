@@ -21,6 +21,7 @@
 #include "engine/Types.h"
 #include "menus/AvatarPreview.h"
 #include "menus/AvatarShop.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -36,17 +37,13 @@ class AlertTextField;
 class BitmapCanvas;
 class GrowButton;
 
-class StoreSubAvatarLayer : public engine::Layer {
+class StoreSubAvatarLayer : public engine::Layer, public ScreenFactory<StoreSubAvatarLayer> {
  public:
   // Category indices of the buttons (nSelectedItemIdx).
   enum Category { kCharacter = 0, kHat = 1, kGlasses = 2, kFlag = 3, kSuit = 4, kCategoryCount = 5 };
   // Category codes of setPropertyOfSprites.
   enum Code { kCodeCharacter = 1, kCodeFlag = 2, kCodeGlasses = 3, kCodeHat = 4, kCodeSuit = 5 };
   static constexpr int kNameAlertTag = 500;
-
-  // alloc + init: builds the whole tab.
-  static std::shared_ptr<StoreSubAvatarLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   StoreSubAvatarLayer();
   ~StoreSubAvatarLayer() override;
@@ -170,6 +167,7 @@ class StoreSubAvatarLayer : public engine::Layer {
   engine::Node* storeLayer = nullptr;  // nothing sets or reads it
 
  private:
+  friend class ScreenFactory<StoreSubAvatarLayer>;
   friend class AvatarPreview;
   friend class AvatarShop;
 
