@@ -1,12 +1,12 @@
 // The one instance of a shared manager: made on first use, kept until
 // released, fresh after a release, and made once however many threads ask.
-#include "platform/SharedInstance.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include "platform/SharedInstance.h"
 
 namespace {
 

@@ -221,17 +221,13 @@ engine::Sprite*& StoreSubAvatarLayer::piece(int category) {
 
 void StoreSubAvatarLayer::actionArrowLeft(engine::MenuItem*) {
   const int open = openCategory();
-  const int count = AvatarCatalogue::entry(open).count;
-  int& item = itemOnShow(open);
-  item = item - 1 < 0 || item - 1 >= count ? count - 1 : item - 1;
+  itemOnShow(open) = AvatarCatalogue::previousItem(open, itemOnShow(open));
   animateStagePreview();
 }
 
 void StoreSubAvatarLayer::actionArrowRight(engine::MenuItem*) {
   const int open = openCategory();
-  const int count = AvatarCatalogue::entry(open).count;
-  int& item = itemOnShow(open);
-  item = item + 1 < 0 ? 0 : (item + 1) % count;
+  itemOnShow(open) = AvatarCatalogue::nextItem(open, itemOnShow(open));
   animateStagePreview();
 }
 

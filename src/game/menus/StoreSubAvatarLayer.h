@@ -19,9 +19,9 @@
 
 #include "engine/Layer.h"
 #include "engine/Types.h"
+#include "kit/ScreenFactory.h"
 #include "menus/AvatarPreview.h"
 #include "menus/AvatarShop.h"
-#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
