@@ -11,14 +11,12 @@
 
 #include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/SharedInstance.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<AudioEngine>& instance() {
-  static std::unique_ptr<AudioEngine> p;
-  return p;
-}
+using Shared = platform::SharedInstance<AudioEngine>;
 
 constexpr size_t kMaxRequests = 512;  // a long run plays thousands of coin sounds
 constexpr size_t kMaxVoices = 32;
@@ -33,13 +31,8 @@ ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
 }  // namespace
 
-AudioEngine& AudioEngine::shared() {
-  auto& p = instance();
-  if (!p) p = std::make_unique<AudioEngine>();
-  return *p;
-}
-
-void AudioEngine::resetShared() { instance().reset(); }
+AudioEngine& AudioEngine::shared() { return Shared::get(); }
+void AudioEngine::resetShared() { Shared::release(); }
 
 AudioEngine::AudioEngine() { openDevice(); }
 

@@ -11,13 +11,11 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/SharedInstance.h"
 
 namespace engine {
 namespace {
-std::unique_ptr<SpriteFrameCache>& instance() {
-  static std::unique_ptr<SpriteFrameCache> c;
-  return c;
-}
+using Shared = platform::SharedInstance<SpriteFrameCache>;
 
 // The numbers of an atlas string such as "{{1,2},{3,4}}" or "{5,6}".
 std::vector<float> numbersOf(const std::string& s) {
@@ -75,13 +73,8 @@ std::string resolve(const std::string& file) {
 }
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::sharedSpriteFrameCache() {
-  auto& c = instance();
-  if (!c) c = std::make_unique<SpriteFrameCache>();
-  return *c;
-}
-
-void SpriteFrameCache::purgeSharedSpriteFrameCache() { instance().reset(); }
+SpriteFrameCache& SpriteFrameCache::sharedSpriteFrameCache() { return Shared::get(); }
+void SpriteFrameCache::purgeSharedSpriteFrameCache() { Shared::release(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   return addSpriteFramesWithFile(plist, std::string());

@@ -8,13 +8,11 @@
 #include "engine/SpriteFrameCache.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/SharedInstance.h"
 
 namespace engine {
 namespace {
-std::unique_ptr<TextureCache>& instance() {
-  static std::unique_ptr<TextureCache> cache;
-  return cache;
-}
+using Shared = platform::SharedInstance<TextureCache>;
 // One placeholder for every missing picture; it lives as long as someone
 // shows it and is made again after that.
 std::weak_ptr<Texture2D> g_placeholder;
@@ -39,12 +37,10 @@ void registerPurgeHook() {
 
 TextureCache& TextureCache::sharedTextureCache() {
   registerPurgeHook();
-  auto& c = instance();
-  if (!c) c = std::make_unique<TextureCache>();
-  return *c;
+  return Shared::get();
 }
 
-void TextureCache::purgeSharedTextureCache() { instance().reset(); }
+void TextureCache::purgeSharedTextureCache() { Shared::release(); }
 
 std::string TextureCache::resolvePath(const std::string& file) const {
   std::error_code ec;

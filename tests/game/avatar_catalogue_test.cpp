@@ -1,10 +1,13 @@
 // The avatar tab's catalogue and preview: opening the five categories,
 // stepping through their items, the pieces the preview shows and where,
 // and the buttons and labels for the item on show.
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include "avatar_fixture.h"
 #include "engine/Sprite.h"
+#include "menus/AvatarCatalogue.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -284,6 +287,28 @@ TEST_F(AvatarCatalogueTest, BrokenStoredItemsShowAValidPiece) {
   slide();
   EXPECT_GE(t->currentHatItem, 0);
   EXPECT_LT(t->currentHatItem, AppSettings::kHatItemCount);
+}
+
+TEST(AvatarCatalogueSteps, ArrowsWrapAndBringAWildItemBackIntoRange) {
+  struct Case {
+    int category, item, previous, next;
+  };
+  const int hats = AppSettings::kHatItemCount, flags = AppSettings::kFlagItemCount;
+  for (const Case& c : {Case{StoreSubAvatarLayer::kHat, 0, hats - 1, 1},
+                        Case{StoreSubAvatarLayer::kHat, hats - 1, hats - 2, 0},
+                        Case{StoreSubAvatarLayer::kFlag, 5, 4, 6},
+                        Case{StoreSubAvatarLayer::kCharacter, AppSettings::kCharacterCount - 1,
+                             AppSettings::kCharacterCount - 2, 0},
+                        // Out of range: back to the last item or the first.
+                        Case{StoreSubAvatarLayer::kFlag, -1, flags - 1, 0},
+                        Case{StoreSubAvatarLayer::kFlag, -50, flags - 1, 0},
+                        Case{StoreSubAvatarLayer::kFlag, flags, flags - 1, (flags + 1) % flags},
+                        Case{StoreSubAvatarLayer::kHat, INT_MAX, hats - 1, int((INT_MAX + 1LL) % hats)},
+                        Case{StoreSubAvatarLayer::kHat, INT_MIN, hats - 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "category " << c.category << ", item " << c.item);
+    EXPECT_EQ(AvatarCatalogue::previousItem(c.category, c.item), c.previous);
+    EXPECT_EQ(AvatarCatalogue::nextItem(c.category, c.item), c.next);
+  }
 }
 
 }  // namespace

@@ -5,17 +5,14 @@
 #include "engine/RenderDevice.h"
 #include "engine/Sprite.h"
 #include "kit/ResourceManager.h"
+#include "platform/SharedInstance.h"
 
 namespace {
-std::unique_ptr<BackgroundManager> g_backgroundManager;
+using Shared = platform::SharedInstance<BackgroundManager>;
 }
 
-BackgroundManager& BackgroundManager::sharedBackgroundManager() {
-  if (!g_backgroundManager) g_backgroundManager = std::make_unique<BackgroundManager>();
-  return *g_backgroundManager;
-}
-
-void BackgroundManager::releaseBackgroundManager() { g_backgroundManager.reset(); }
+BackgroundManager& BackgroundManager::sharedBackgroundManager() { return Shared::get(); }
+void BackgroundManager::releaseBackgroundManager() { Shared::release(); }
 
 BackgroundManager::BackgroundManager() : resManager(&ResourceManager::sharedResourceManager()) {}
 

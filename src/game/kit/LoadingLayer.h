@@ -3,15 +3,18 @@
 #include <memory>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class Scene;
 }
 
-class LoadingLayer : public engine::Layer {
+class LoadingLayer : public engine::Layer, public ScreenFactory<LoadingLayer> {
  public:
-  static std::shared_ptr<engine::Scene> scene();
-  static std::shared_ptr<LoadingLayer> node();
   std::string className() const override { return "LoadingLayer"; }
   void update(float dt) override {}
+
+ private:
+  friend class ScreenFactory<LoadingLayer>;
+  void init();
 };

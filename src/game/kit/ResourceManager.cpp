@@ -14,6 +14,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "platform/Log.h"
+#include "platform/SharedInstance.h"
 
 namespace {
 
@@ -100,20 +101,12 @@ int lookup(const Table& t, int row, int item, const char* table) {
 
 // Kept for the process and never torn down at exit: the destructor talks to
 // the engine's caches, which may already be gone by then.
-std::unique_ptr<ResourceManager>& sharedInstance() {
-  static auto* instance = new std::unique_ptr<ResourceManager>();
-  return *instance;
-}
+using Shared = platform::SharedInstance<ResourceManager, platform::Sharing::MainThread, platform::AtExit::Keep>;
 
 }  // namespace
 
-ResourceManager& ResourceManager::sharedResourceManager() {
-  auto& p = sharedInstance();
-  if (!p) p = std::make_unique<ResourceManager>();
-  return *p;
-}
-
-void ResourceManager::releaseResourceManager() { sharedInstance().reset(); }
+ResourceManager& ResourceManager::sharedResourceManager() { return Shared::get(); }
+void ResourceManager::releaseResourceManager() { Shared::release(); }
 
 ResourceManager::ResourceManager() = default;
 

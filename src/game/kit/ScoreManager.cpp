@@ -1,17 +1,14 @@
 #include "kit/ScoreManager.h"
 
 #include "platform/Log.h"
+#include "platform/SharedInstance.h"
 
 namespace {
-std::unique_ptr<ScoreManager> g_scoreManager;
+using Shared = platform::SharedInstance<ScoreManager>;
 }
 
-ScoreManager& ScoreManager::sharedScoreManager() {
-  if (!g_scoreManager) g_scoreManager = std::make_unique<ScoreManager>();
-  return *g_scoreManager;
-}
-
-void ScoreManager::releaseScoreManager() { g_scoreManager.reset(); }
+ScoreManager& ScoreManager::sharedScoreManager() { return Shared::get(); }
+void ScoreManager::releaseScoreManager() { Shared::release(); }
 
 ScoreManager::ScoreManager() : m_sqlManager(SQLDatabase::initWithDynamicFile(kDatabaseFile)) { ensureTables(); }
 

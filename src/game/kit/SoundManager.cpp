@@ -4,18 +4,15 @@
 
 #include "engine/AudioEngine.h"
 #include "platform/Random.h"
+#include "platform/SharedInstance.h"
 
 namespace {
-std::unique_ptr<SoundManager> g_soundManager;
+using Shared = platform::SharedInstance<SoundManager>;
 const char* const kTracks[4] = {"bgm1.mp3", "bgm2.mp3", "bgm3.mp3", "allscreen.mp3"};
 }  // namespace
 
-SoundManager& SoundManager::sharedSoundManager() {
-  if (!g_soundManager) g_soundManager = std::make_unique<SoundManager>();
-  return *g_soundManager;
-}
-
-void SoundManager::releaseSoundManager() { g_soundManager.reset(); }
+SoundManager& SoundManager::sharedSoundManager() { return Shared::get(); }
+void SoundManager::releaseSoundManager() { Shared::release(); }
 
 SoundManager::SoundManager() : soundEngine(&engine::AudioEngine::shared()) {
   soundEngine->preloadEffect("Coin.mp3");

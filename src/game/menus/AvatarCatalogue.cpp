@@ -50,6 +50,17 @@ std::string AvatarCatalogue::pictureImage(int category, int item, const std::str
   return std::string(entry(category).pieceStem) + std::to_string(item + 1) + suffix + ".png";
 }
 
+int AvatarCatalogue::previousItem(int category, int item) {
+  const int count = entry(category).count;
+  return item <= 0 || item > count ? count - 1 : item - 1;
+}
+
+int AvatarCatalogue::nextItem(int category, int item) {
+  const int count = entry(category).count;
+  // Widened so that a wild item cannot overflow on its way back into range.
+  return item < -1 ? 0 : static_cast<int>((static_cast<long long>(item) + 1) % count);
+}
+
 int AvatarCatalogue::price(int category, int item) {
   switch (checkedCategory(category)) {
     case kHat: return AppSettings::needCoinsForAvatarHatItem(item);

@@ -36,6 +36,11 @@ class AvatarCatalogue {
   // The piece's picture for the shared bitmap, with `suffix` "", "-hd" or "-iPad".
   static std::string pictureImage(int category, int item, const std::string& suffix);
 
+  // The item an arrow steps to: the previous / next one, wrapping around the
+  // category; an item out of range steps back into it.
+  static int previousItem(int category, int item);
+  static int nextItem(int category, int item);
+
   static int price(int category, int item);
   static bool owned(int category, int item);
   // Marks the item owned (no payment: callers run it inside a purchase).

@@ -26,18 +26,6 @@ int HelpLayer::stageToStart() { return g_world; }
 
 int HelpLayer::levelToStart() { return g_level; }
 
-std::shared_ptr<HelpLayer> HelpLayer::node() {
-  auto layer = std::make_shared<HelpLayer>();
-  layer->init();
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> HelpLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
 HelpLayer::HelpLayer() = default;
 
 void HelpLayer::init() {

@@ -7,21 +7,19 @@
 #include <vector>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class Scene;
 class Sprite;
 }  // namespace engine
 
-class HelpLayer : public engine::Layer {
+class HelpLayer : public engine::Layer, public ScreenFactory<HelpLayer> {
  public:
   // setStage:: — the world and level to start when the screen closes.
   static void setStage(int world, int level);
   static int stageToStart();
   static int levelToStart();
-
-  static std::shared_ptr<HelpLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   HelpLayer();
   std::string className() const override { return "HelpLayer"; }
@@ -43,6 +41,7 @@ class HelpLayer : public engine::Layer {
   engine::Sprite* bgOverWrite = nullptr;
 
  private:
+  friend class ScreenFactory<HelpLayer>;
   void init();
 
   bool leaving_ = false;

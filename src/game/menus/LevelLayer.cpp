@@ -48,18 +48,6 @@ void LevelLayer::setStage(int world) { g_stage = world; }
 
 int LevelLayer::stage() { return g_stage; }
 
-std::shared_ptr<LevelLayer> LevelLayer::node() {
-  auto layer = std::make_shared<LevelLayer>();
-  layer->init();
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> LevelLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
 LevelLayer::LevelLayer() = default;
 
 void LevelLayer::init() {

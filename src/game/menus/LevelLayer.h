@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -16,7 +17,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class LevelLayer : public engine::Layer {
+class LevelLayer : public engine::Layer, public ScreenFactory<LevelLayer> {
  public:
   static constexpr int kLevels = 20;
   static constexpr int kColumns = 5;
@@ -25,9 +26,6 @@ class LevelLayer : public engine::Layer {
   static void setStage(int world);
   // The world set last (0 before any).
   static int stage();
-
-  static std::shared_ptr<LevelLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   LevelLayer();
   std::string className() const override { return "LevelLayer"; }
@@ -59,6 +57,7 @@ class LevelLayer : public engine::Layer {
   int nLevelIdx = 0;  // the level chosen
 
  private:
+  friend class ScreenFactory<LevelLayer>;
   void init();
   void addTile(int index);
   void stopTakingInput();

@@ -11,12 +11,6 @@
 #include "play/GameOverLayer.h"
 #include "services/Analytics.h"
 
-std::shared_ptr<NewDesignLayer> NewDesignLayer::node() {
-  auto layer = std::make_shared<NewDesignLayer>();
-  layer->init();
-  return layer;
-}
-
 void NewDesignLayer::registerWithGameOver() {
   GameOverLayer::setDesignLayerMaker([]() -> engine::NodePtr { return NewDesignLayer::node(); });
 }

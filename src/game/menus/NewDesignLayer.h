@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class MenuItem;
@@ -14,10 +15,8 @@ class Sprite;
 }  // namespace engine
 class GrowButton;
 
-class NewDesignLayer : public engine::Layer {
+class NewDesignLayer : public engine::Layer, public ScreenFactory<NewDesignLayer> {
  public:
-  // alloc + init: builds the pop-up.
-  static std::shared_ptr<NewDesignLayer> node();
   // Lets the game-over overlay show this invitation.
   static void registerWithGameOver();
 
@@ -39,6 +38,7 @@ class NewDesignLayer : public engine::Layer {
   GrowButton* btnClose = nullptr;
 
  private:
+  friend class ScreenFactory<NewDesignLayer>;
   void init();
 
   bool leaving_ = false;

@@ -27,18 +27,6 @@ std::string localizedName(const std::string& name) {
 }
 }  // namespace
 
-std::shared_ptr<engine::Scene> OptionLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
-std::shared_ptr<OptionLayer> OptionLayer::node() {
-  auto layer = std::make_shared<OptionLayer>();
-  layer->init();
-  return layer;
-}
-
 void OptionLayer::init() {
   // The two buttons' frames live in the screen's own atlas.
   if (!engine::SpriteFrameCache::sharedSpriteFrameCache().addSpriteFramesWithFile(kFramesFile))

@@ -9,6 +9,7 @@
 
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class MenuItem;
@@ -20,15 +21,13 @@ class AlertView;
 class CCSlider;
 class GrowButton;
 
-class OptionLayer : public engine::Layer {
+class OptionLayer : public engine::Layer, public ScreenFactory<OptionLayer> {
  public:
   static constexpr int kMusicSliderTag = 100;
   static constexpr int kSFXSliderTag = 101;
   static constexpr const char* kFramesFile = "option_frames.plist";
   static constexpr const char* kResetQuestion = "Are you sure you want to reset the game?";
 
-  static std::shared_ptr<engine::Scene> scene();
-  static std::shared_ptr<OptionLayer> node();
   std::string className() const override { return "OptionLayer"; }
 
   void createMusicSlider();
@@ -53,6 +52,7 @@ class OptionLayer : public engine::Layer {
   GrowButton* backButton() const { return backButton_; }
 
  private:
+  friend class ScreenFactory<OptionLayer>;
   struct Picture {
     std::shared_ptr<engine::Sprite> sprite;
     engine::Vec2 at;

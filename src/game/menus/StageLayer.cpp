@@ -45,18 +45,6 @@ int StageLayer::stage() { return g_stage; }
 
 void StageLayer::resetForTest() { g_stage = 0; }
 
-std::shared_ptr<StageLayer> StageLayer::node() {
-  auto layer = std::make_shared<StageLayer>();
-  layer->init();
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> StageLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
 StageLayer::StageLayer() = default;
 
 std::shared_ptr<engine::Sprite> StageLayer::makePreview() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -16,7 +17,7 @@ class Sprite;
 }  // namespace engine
 class GrowButton;
 
-class StageLayer : public engine::Layer {
+class StageLayer : public engine::Layer, public ScreenFactory<StageLayer> {
  public:
   // The preview picture names by world (index world - 1).
   static const char* const szStageName[6];
@@ -27,9 +28,6 @@ class StageLayer : public engine::Layer {
   static int stage();
   // Tests: back to the state of a fresh process.
   static void resetForTest();
-
-  static std::shared_ptr<StageLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   StageLayer();
   std::string className() const override { return "StageLayer"; }
@@ -67,6 +65,7 @@ class StageLayer : public engine::Layer {
   bool shouldStartAutomatically = false;
 
  private:
+  friend class ScreenFactory<StageLayer>;
   void init();
   std::shared_ptr<engine::Sprite> makePreview() const;
   void stopTakingInput();

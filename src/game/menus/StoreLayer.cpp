@@ -60,14 +60,6 @@ std::shared_ptr<engine::MenuItemToggle> tabButton(const std::string& name, engin
 }
 }  // namespace
 
-std::shared_ptr<StoreLayer> StoreLayer::node() { return std::make_shared<StoreLayer>(); }
-
-std::shared_ptr<engine::Scene> StoreLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
 StoreLayer::StoreLayer() = default;
 
 StoreLayer::~StoreLayer() = default;

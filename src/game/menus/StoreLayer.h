@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -23,16 +24,13 @@ class StoreSubAvatarLayer;
 class StoreSubUpgradeLayer;
 class StoreSubPowerupLayer;
 
-class StoreLayer : public engine::Layer {
+class StoreLayer : public engine::Layer, public ScreenFactory<StoreLayer> {
  public:
   enum Tab { kTabAvatar = 0, kTabUpgrade = 1, kTabPowerup = 2, kTabCount = 3 };
   // Wallets from this amount up get the smaller read-out font.
   static constexpr int kBigWallet = 100000;
   // No wallet holds this: the first tick always rebuilds the read-out.
   static constexpr int kNoWallet = -100;
-
-  static std::shared_ptr<StoreLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   StoreLayer();
   ~StoreLayer() override;

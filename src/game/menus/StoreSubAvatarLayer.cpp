@@ -1,20 +1,16 @@
-// The avatar tab: building it, the catalogue of categories, the preview and
-// its pieces, browsing, and the rule that sets the buttons for the item on
-// show. Buying and equipping are in StoreSubAvatarShop.cpp, the name and the
-// shared picture in StoreSubAvatarShare.cpp.
 #include "menus/StoreSubAvatarLayer.h"
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ActionTransform.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "kit/AppSettings.h"
 #include "kit/BitmapCanvas.h"
 #include "kit/GrowButton.h"
 #include "kit/ResourceManager.h"
@@ -22,26 +18,15 @@
 #include "menus/MenuScreen.h"
 #include "platform/AlertView.h"
 #include "platform/Log.h"
+#include "services/Analytics.h"
+#include "shell/AppDelegate.h"
 
 namespace {
-constexpr float kSlideSeconds = 0.1f;
 constexpr int kButtonZ = 9;
 constexpr int kArrowZ = 5;
 }  // namespace
 
-std::shared_ptr<StoreSubAvatarLayer> StoreSubAvatarLayer::node() {
-  auto layer = std::make_shared<StoreSubAvatarLayer>();
-  layer->init();
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> StoreSubAvatarLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
-StoreSubAvatarLayer::StoreSubAvatarLayer() = default;
+StoreSubAvatarLayer::StoreSubAvatarLayer() : preview_(*this), shop_(*this) {}
 
 StoreSubAvatarLayer::~StoreSubAvatarLayer() {
   // The name alert must not outlive the tab it writes to.
@@ -182,7 +167,7 @@ void StoreSubAvatarLayer::openCategoryAction(int category) {
   flagDowned = category == kFlag;
   suitDowned = category == kSuit;
   itemOnShow(category) = AvatarCatalogue::wornItem(category);
-  rebuildPiece(category);
+  preview_.rebuild(category);
   if (category != kCharacter) {
     for (int other : {kFlag, kGlasses, kHat, kSuit})
       if (other != category) setShown(piece(other), false);
@@ -236,117 +221,66 @@ engine::Sprite*& StoreSubAvatarLayer::piece(int category) {
 
 void StoreSubAvatarLayer::actionArrowLeft(engine::MenuItem*) {
   const int open = openCategory();
-  const int count = AvatarCatalogue::entry(open).count;
-  int& item = itemOnShow(open);
-  item = item - 1 < 0 || item - 1 >= count ? count - 1 : item - 1;
+  itemOnShow(open) = AvatarCatalogue::previousItem(open, itemOnShow(open));
   animateStagePreview();
 }
 
 void StoreSubAvatarLayer::actionArrowRight(engine::MenuItem*) {
   const int open = openCategory();
-  const int count = AvatarCatalogue::entry(open).count;
-  int& item = itemOnShow(open);
-  item = item + 1 < 0 ? 0 : (item + 1) % count;
+  itemOnShow(open) = AvatarCatalogue::nextItem(open, itemOnShow(open));
   animateStagePreview();
 }
 
 void StoreSubAvatarLayer::animateStagePreview() {
-  using namespace engine;
   const int open = openCategory();
-  const AvatarCatalogue::Entry& e = AvatarCatalogue::entry(open);
-  const int item = itemOnShow(open);
-  ResourceManager& rm = ResourceManager::sharedResourceManager();
-  const int y = MenuScreen::isPad() ? rm.returnEquipHDY(e.row, item) : rm.returnEquipY(e.row, item);
-  // The old item slides out to the left edge; the swap at its end shows the new one.
-  if (Sprite* old = piece(open)) {
-    old->runAction(Sequence::create({EaseBackInOut::create(MoveTo::create(kSlideSeconds, Vec2{0, float(y)})),
-                                     CallFuncN::create([this](Node* sender) { changePreviewSprite(sender); })}));
-  } else {
-    changePreviewSprite(nullptr);
-  }
-  setPropertyOfSprites(e.code);
+  preview_.slideOut(open);
+  // The buttons and the price show the new item during the slide.
+  setPropertyOfSprites(AvatarCatalogue::entry(open).code);
 }
 
 void StoreSubAvatarLayer::changePreviewSprite(engine::Node*) {
   const int open = openCategory();
-  rebuildPiece(open);
+  preview_.rebuild(open);
   if (open == kCharacter) equipWithAvatarItem();
 }
 
-// --- pieces ---
+// --- the preview ---
 
-void StoreSubAvatarLayer::rebuildPiece(int category) {
-  engine::Sprite*& slot = piece(category);
-  if (slot) removeChild(slot, true);
-  slot = nullptr;
-  const AvatarCatalogue::Entry& e = AvatarCatalogue::entry(category);
-  int& item = itemOnShow(category);
-  if (item < 0 || item >= e.count) {
-    platform::logError("avatar tab: item " + std::to_string(item) + " of " + e.name + " is out of range; showing 0");
-    item = 0;
-  }
-  auto sprite = engine::Sprite::create(AvatarCatalogue::pieceImage(category, item, MenuScreen::isPad()));
-  slot = sprite.get();
-  placePiece(category);
-  addChild(sprite, e.previewZ);
-}
+void StoreSubAvatarLayer::dispChar() { preview_.rebuild(kCharacter); }
+void StoreSubAvatarLayer::dispHat() { preview_.rebuild(kHat); }
+void StoreSubAvatarLayer::dispGlass() { preview_.rebuild(kGlasses); }
+void StoreSubAvatarLayer::dispFlag() { preview_.rebuild(kFlag); }
+void StoreSubAvatarLayer::dispSuit() { preview_.rebuild(kSuit); }
+void StoreSubAvatarLayer::setPositionCharCategoryWithPreview() { preview_.place(kCharacter); }
+void StoreSubAvatarLayer::setPositionHatCategoryWithPreview() { preview_.place(kHat); }
+void StoreSubAvatarLayer::setPositionGlassCategoryWithPreview() { preview_.place(kGlasses); }
+void StoreSubAvatarLayer::setPositionFlagCategoryWithPreview() { preview_.place(kFlag); }
+void StoreSubAvatarLayer::setPositionSuitCategoryWithPreview() { preview_.place(kSuit); }
+void StoreSubAvatarLayer::equipWithAvatarItem() { preview_.showWorn(); }
 
-void StoreSubAvatarLayer::placePiece(int category) {
-  engine::Sprite* slot = piece(category);
-  if (!slot) return;
-  const int row = AvatarCatalogue::entry(category).row;
+void StoreSubAvatarLayer::removeSceneCache() {
+  for (engine::MenuItemToggle* t : {btnQuimble, btnHat, btnSunGlasses, btnFlag, btnSuit}) setShown(t, false);
   ResourceManager& rm = ResourceManager::sharedResourceManager();
-  const int item = itemOnShow(category);
-  slot->setPosition(MenuScreen::isPad() ? rm.returnHDItemPosition(row, item) : rm.returnItemPosition(row, item));
+  for (engine::MenuItemToggle* t : {btnQuimble, btnHat, btnSunGlasses, btnFlag, btnSuit})
+    if (t) rm.removeTogleMenuItem(t);
+  preview_.forget();
 }
 
-void StoreSubAvatarLayer::dispChar() { rebuildPiece(kCharacter); }
-void StoreSubAvatarLayer::dispHat() { rebuildPiece(kHat); }
-void StoreSubAvatarLayer::dispGlass() { rebuildPiece(kGlasses); }
-void StoreSubAvatarLayer::dispFlag() { rebuildPiece(kFlag); }
-void StoreSubAvatarLayer::dispSuit() { rebuildPiece(kSuit); }
-void StoreSubAvatarLayer::setPositionCharCategoryWithPreview() { placePiece(kCharacter); }
-void StoreSubAvatarLayer::setPositionHatCategoryWithPreview() { placePiece(kHat); }
-void StoreSubAvatarLayer::setPositionGlassCategoryWithPreview() { placePiece(kGlasses); }
-void StoreSubAvatarLayer::setPositionFlagCategoryWithPreview() { placePiece(kFlag); }
-void StoreSubAvatarLayer::setPositionSuitCategoryWithPreview() { placePiece(kSuit); }
+// --- buttons, equip and buy ---
 
-void StoreSubAvatarLayer::equipWithAvatarItem() {
-  for (int category : {kFlag, kGlasses, kHat, kSuit}) {
-    if (AvatarCatalogue::categoryWorn(category)) {
-      setShown(piece(category), true);
-      itemOnShow(category) = AvatarCatalogue::wornItem(category);
-      rebuildPiece(category);
-    } else {
-      setShown(piece(category), false);
-    }
-  }
-}
+void StoreSubAvatarLayer::setPropertyOfSprites(int code) { shop_.showItemState(code); }
+void StoreSubAvatarLayer::processEquip() { shop_.showEquipState(); }
+void StoreSubAvatarLayer::actionBuy(engine::MenuItem*) { shop_.buy(); }
+void StoreSubAvatarLayer::actionSelect(engine::MenuItem*) { shop_.equip(); }
+void StoreSubAvatarLayer::actionClear(engine::MenuItem*) { resetInitSetting(); }
+void StoreSubAvatarLayer::resetInitSetting() { shop_.clear(); }
 
-// --- buttons for the item on show ---
-
-void StoreSubAvatarLayer::setPropertyOfSprites(int code) {
-  const int category = AvatarCatalogue::categoryOfCode(code);
-  if (category < 0) return;
-  const int item = itemOnShow(category);
-  const int price = AvatarCatalogue::price(category, item);
-  if (labelUnlockByGold) labelUnlockByGold->setString(price == 0 ? std::string() : std::to_string(price));
-  setShown(sprTxtPlayer, false);
-  setShown(fbBt, false);
-
-  const bool owned = AvatarCatalogue::owned(category, item);
-  // An item not owned is offered for sale even when it is stored as worn.
-  const bool worn = owned && AvatarCatalogue::isWorn(category, item);
-  const bool forSale = !owned;
-  const bool wearable = owned && !worn;
-  setShown(selectMenu, wearable);
-  setShown(buyMenu, forSale && price > 0);
-  setShown(labelUnlockByGold, forSale);
-  setShown(coinSprite, forSale);
-  setShown(changeBt, worn);
-  setShown(nameLabel, worn);
-  setShown(sprTxtPlayer, worn);
-  setShown(fbBt, worn);
+void StoreSubAvatarLayer::touchesBegan(const std::vector<engine::Touch*>& touches) {
+  AppDelegate* app = AppDelegate::sharedAppDelegate();
+  // Another store tab is on show over this hidden one.
+  if ((app && app->nSelectIdx != 0) || !getVisible()) return;
+  if (touches.empty() || !touches.front()) return;
+  shop_.tap(touches.front()->getLocation());
 }
 
 void StoreSubAvatarLayer::setTouchState(bool flag) {
@@ -356,37 +290,85 @@ void StoreSubAvatarLayer::setTouchState(bool flag) {
     if (b) b->setIsTouchEnabled(flag);
 }
 
-void StoreSubAvatarLayer::removeSceneCache() {
-  for (engine::MenuItemToggle* t : {btnQuimble, btnHat, btnSunGlasses, btnFlag, btnSuit}) setShown(t, false);
-  for (int c = 0; c < kCategoryCount; ++c) setShown(piece(c), false);
-  setShown(sprTxtPlayer, false);
-  ResourceManager& rm = ResourceManager::sharedResourceManager();
-  for (engine::MenuItemToggle* t : {btnQuimble, btnHat, btnSunGlasses, btnFlag, btnSuit})
-    if (t) rm.removeTogleMenuItem(t);
-  // The pieces and the check mark leave the tree: forget them so nothing
-  // reaches a freed sprite afterwards.
-  for (int c = 0; c < kCategoryCount; ++c) {
-    rm.removeSprite(piece(c));
-    piece(c) = nullptr;
-  }
-  rm.removeSprite(sprTxtPlayer);
-  sprTxtPlayer = nullptr;
-}
-
-void StoreSubAvatarLayer::processEquip() {
-  setShown(sprTxtPlayer, false);
-  setShown(fbBt, false);
-  setShown(buyMenu, false);
-  setShown(labelUnlockByGold, false);
-  setShown(coinSprite, false);
-  setShown(selectMenu, true);
-  if (AvatarCatalogue::wornItem(kCharacter) == currentPlayer) {
-    setShown(selectMenu, false);
-    setShown(sprTxtPlayer, true);
-    setShown(fbBt, true);
-  }
-}
-
 void StoreSubAvatarLayer::setShown(engine::Node* node, bool shown) {
   if (node) node->setVisible(shown);
+}
+
+// --- name and share ---
+
+std::string StoreSubAvatarLayer::cleanName(const std::string& raw) { return AvatarPreview::cleanName(raw); }
+
+void StoreSubAvatarLayer::makeNameAlert() {
+  m_pEnterNameAlert = platform::AlertView::create("", "Enter Quimble's Name\n\n\n\n", "Cancel", {"OK"});
+  m_pEnterNameAlert->setAlertViewStyle(platform::AlertViewStyle::PlainTextInput);
+  m_pEnterNameAlert->tag = kNameAlertTag;
+  // The answer reaches the tab only while it exists.
+  m_pEnterNameAlert->setDelegate([this](platform::AlertView& alert, int index) { alertView(alert, index); },
+                                 weak_from_this());
+  m_pNameText = m_pEnterNameAlert->textFieldAtIndex(0);
+}
+
+void StoreSubAvatarLayer::actionChange(engine::MenuItem*) { dispNameAlertView(); }
+
+void StoreSubAvatarLayer::dispNameAlertView() {
+  if (m_pEnterNameAlert) m_pEnterNameAlert->show();
+}
+
+void StoreSubAvatarLayer::alertView(platform::AlertView& alert, int buttonIndex) {
+  if (buttonIndex != 1 || alert.tag != kNameAlertTag || !m_pNameText) return;
+  const std::string typed = m_pNameText->text();
+  const std::string name = cleanName(typed);
+  if (name != typed) platform::logWarning("avatar tab: the name had control characters; keeping \"" + name + "\"");
+  services::Analytics::shared().logEvent("ChoseNameForQuimble");
+  AppSettings::setQvName(name);
+  showName(name);
+}
+
+void StoreSubAvatarLayer::showName(const std::string& name) {
+  if (!nameLabel) return;
+  nameLabel->setString(name);
+  nameLabel->setScale(1);
+  if (!sprTxtPlayer) return;
+  // Centred on its place, so it may take twice the room between its centre
+  // and the check mark on its right.
+  const float margin = MenuScreen::pickValue(4, 8);
+  const float room = 2 * (sprTxtPlayer->getPosition().x - sprTxtPlayer->getContentSize().width / 2 - margin -
+                          nameLabel->getPosition().x);
+  const float width = nameLabel->getContentSize().width;
+  if (width > room && room > 0) nameLabel->setScale(room / width);
+}
+
+void StoreSubAvatarLayer::initContext() { preview_.initPicture(); }
+
+void StoreSubAvatarLayer::drawImage(const std::string& imageFile, float x, float y, float width, float height) {
+  preview_.drawImage(imageFile, x, y, width, height);
+}
+
+void StoreSubAvatarLayer::makeQuimbleCharacter() {
+  std::vector<uint8_t> png = preview_.drawPicture();
+  AppDelegate* app = AppDelegate::sharedAppDelegate();
+  if (!app) {
+    if (!png.empty()) platform::logError("avatar tab: no application delegate to take the quimble's picture");
+    return;
+  }
+  // An empty picture replaces an old one, so it is never posted in its place.
+  app->chaImg = std::move(png);
+}
+
+void StoreSubAvatarLayer::actionFB(engine::MenuItem*) {
+  services::Analytics::shared().logEvent("Show quimble to friends pressed");
+  AppDelegate* app = AppDelegate::sharedAppDelegate();
+  if (!app) {
+    platform::logError("avatar tab: no application delegate to share the quimble with");
+    return;
+  }
+  app->m_fImagePost = true;
+  makeQuimbleCharacter();
+  if (app->chaImg.empty()) {
+    // Nothing to post: do not leave a post of an empty picture pending.
+    platform::logError("avatar tab: the quimble's picture could not be made; nothing is shared");
+    app->m_fImagePost = false;
+    return;
+  }
+  app->login();
 }

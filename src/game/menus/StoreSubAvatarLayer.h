@@ -8,12 +8,20 @@
 // The store frame makes one with node() each time it is entered, adds it,
 // switches its touch handling on, then shows and hides it with setVisible
 // and setTouchState.
+//
+// The tab holds the state by name and builds the screen; its work is done by
+// AvatarCatalogue (what there is and what is owned and worn), AvatarPreview
+// (the pieces in the box, the slide, the shared picture) and AvatarShop
+// (the buttons for the item on show, buying, wearing, clearing).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Layer.h"
 #include "engine/Types.h"
+#include "kit/ScreenFactory.h"
+#include "menus/AvatarPreview.h"
+#include "menus/AvatarShop.h"
 
 namespace engine {
 class LabelTTF;
@@ -29,17 +37,13 @@ class AlertTextField;
 class BitmapCanvas;
 class GrowButton;
 
-class StoreSubAvatarLayer : public engine::Layer {
+class StoreSubAvatarLayer : public engine::Layer, public ScreenFactory<StoreSubAvatarLayer> {
  public:
   // Category indices of the buttons (nSelectedItemIdx).
   enum Category { kCharacter = 0, kHat = 1, kGlasses = 2, kFlag = 3, kSuit = 4, kCategoryCount = 5 };
   // Category codes of setPropertyOfSprites.
   enum Code { kCodeCharacter = 1, kCodeFlag = 2, kCodeGlasses = 3, kCodeHat = 4, kCodeSuit = 5 };
   static constexpr int kNameAlertTag = 500;
-
-  // alloc + init: builds the whole tab.
-  static std::shared_ptr<StoreSubAvatarLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   StoreSubAvatarLayer();
   ~StoreSubAvatarLayer() override;
@@ -163,16 +167,19 @@ class StoreSubAvatarLayer : public engine::Layer {
   engine::Node* storeLayer = nullptr;  // nothing sets or reads it
 
  private:
+  friend class ScreenFactory<StoreSubAvatarLayer>;
+  friend class AvatarPreview;
+  friend class AvatarShop;
+
   void init();
   // The open category: the last flag set, in the order character, flag, glasses, hat, suit.
   int openCategory() const;
   int& itemOnShow(int category);
   engine::Sprite*& piece(int category);
   void openCategoryAction(int category);
-  // Removes the category's piece and makes it again for the item on show.
-  void rebuildPiece(int category);
-  void placePiece(int category);
   void makeNameAlert();
-  void showShortOfCoinsAlert();
   static void setShown(engine::Node* node, bool shown);
+
+  AvatarPreview preview_;
+  AvatarShop shop_;
 };

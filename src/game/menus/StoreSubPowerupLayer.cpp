@@ -42,12 +42,6 @@ const PackSpec* packOf(int tag) {
 std::string picture(const std::string& stem) { return MenuScreen::pick(stem + ".png", stem + "-iPad.png"); }
 }  // namespace
 
-std::shared_ptr<StoreSubPowerupLayer> StoreSubPowerupLayer::node() {
-  auto layer = std::make_shared<StoreSubPowerupLayer>();
-  layer->init();
-  return layer;
-}
-
 StoreSubPowerupLayer::StoreSubPowerupLayer() = default;
 
 void StoreSubPowerupLayer::init() {

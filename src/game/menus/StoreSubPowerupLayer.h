@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -15,15 +16,12 @@ class Sprite;
 }  // namespace engine
 class GrowButton;
 
-class StoreSubPowerupLayer : public engine::Layer {
+class StoreSubPowerupLayer : public engine::Layer, public ScreenFactory<StoreSubPowerupLayer> {
  public:
   // The tags the collect buttons pass on, packs of 1, 5, 10, 25.
   static constexpr int kFirstTag = 100;
   static constexpr int kPackCount = 4;
   static constexpr const char* kPackOf25Achievement = "qv2.achievement.25rocketpack";
-
-  // alloc + init: builds the whole tab.
-  static std::shared_ptr<StoreSubPowerupLayer> node();
 
   StoreSubPowerupLayer();
   std::string className() const override { return "StoreSubPowerupLayer"; }
@@ -62,6 +60,7 @@ class StoreSubPowerupLayer : public engine::Layer {
   GrowButton* buyButton4 = nullptr;
 
  private:
+  friend class ScreenFactory<StoreSubPowerupLayer>;
   void init();
   void refreshPrices();
   // Shown on screen: this tab and every parent visible.

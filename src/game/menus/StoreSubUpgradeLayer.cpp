@@ -74,12 +74,6 @@ StoreSubUpgradeLayer::RowParts StoreSubUpgradeLayer::parts(int row) {
   }
 }
 
-std::shared_ptr<StoreSubUpgradeLayer> StoreSubUpgradeLayer::node() {
-  auto layer = std::make_shared<StoreSubUpgradeLayer>();
-  layer->init();
-  return layer;
-}
-
 StoreSubUpgradeLayer::StoreSubUpgradeLayer() = default;
 
 StoreSubUpgradeLayer::~StoreSubUpgradeLayer() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -16,14 +17,11 @@ class Sprite;
 }  // namespace engine
 class GrowButton;
 
-class StoreSubUpgradeLayer : public engine::Layer {
+class StoreSubUpgradeLayer : public engine::Layer, public ScreenFactory<StoreSubUpgradeLayer> {
  public:
   // Rows as setPropertyOfSprites numbers them.
   enum Row { kSpeedRow = 1, kHeightRow = 2, kMagnetRow = 3, kCoinRow = 4 };
   static constexpr int kBarCount = 7;  // levels 0..6
-
-  // alloc + init: reads the levels; the content is built on entry.
-  static std::shared_ptr<StoreSubUpgradeLayer> node();
 
   StoreSubUpgradeLayer();
   ~StoreSubUpgradeLayer() override;
@@ -81,6 +79,7 @@ class StoreSubUpgradeLayer : public engine::Layer {
   engine::LabelTTF* _labelCoinUpgrade = nullptr;
 
  private:
+  friend class ScreenFactory<StoreSubUpgradeLayer>;
   struct RowParts;
   RowParts parts(int row);
   void init();

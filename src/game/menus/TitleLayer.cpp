@@ -55,18 +55,6 @@ void logEvent(const std::string& name) { services::Analytics::shared().logEvent(
 float toggledVolume(float volume) { return volume == 0.0f ? 0.5f : 0.0f; }
 }  // namespace
 
-std::shared_ptr<TitleLayer> TitleLayer::node() {
-  auto layer = std::make_shared<TitleLayer>();
-  layer->init();
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> TitleLayer::scene() {
-  auto scene = engine::Scene::create();
-  scene->addChild(node());
-  return scene;
-}
-
 TitleLayer::TitleLayer() = default;
 
 TitleLayer::~TitleLayer() { stopObserving(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -21,13 +22,10 @@ struct Notification;
 }
 class GrowButton;
 
-class TitleLayer : public engine::Layer {
+class TitleLayer : public engine::Layer, public ScreenFactory<TitleLayer> {
  public:
   static constexpr int kBonusCoins = 200;
   static constexpr float kBonusRefreshSeconds = 0.5f;
-
-  static std::shared_ptr<TitleLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
 
   TitleLayer();
   ~TitleLayer() override;
@@ -75,6 +73,7 @@ class TitleLayer : public engine::Layer {
   engine::MenuItemImage* btnCollection_gray = nullptr;
 
  private:
+  friend class ScreenFactory<TitleLayer>;
   void init();
   void chooseBonusLook();
   void startTournamentRun();

@@ -8,17 +8,17 @@
 #include "play/PickupTable.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SharedInstance.h"
 
-std::unique_ptr<CoinManager> CoinManager::shared_;
-int CoinManager::maxCoinCount_ = 100;
-
-CoinManager& CoinManager::sharedCoinManager() {
-  if (!shared_) shared_ = std::make_unique<CoinManager>();
-  return *shared_;
+namespace {
+using Shared = platform::SharedInstance<CoinManager>;
 }
 
-void CoinManager::releaseCoinManager() { shared_.reset(); }
-bool CoinManager::hasSharedCoinManager() { return shared_ != nullptr; }
+int CoinManager::maxCoinCount_ = 100;
+
+CoinManager& CoinManager::sharedCoinManager() { return Shared::get(); }
+void CoinManager::releaseCoinManager() { Shared::release(); }
+bool CoinManager::hasSharedCoinManager() { return Shared::exists(); }
 int CoinManager::maxCoinCount() { return maxCoinCount_; }
 void CoinManager::setMaxCoinCount(int count) { maxCoinCount_ = count > 0 ? count : 0; }
 

@@ -52,6 +52,5 @@ class CoinManager {
   float magnetRaduis_ = kMinMagnetRadius;
   int spikesNum_ = 0;
 
-  static std::unique_ptr<CoinManager> shared_;
   static int maxCoinCount_;
 };

@@ -13,20 +13,14 @@
 
 #include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/SharedInstance.h"
 
-std::mutex DataManager::lock_;
-std::unique_ptr<DataManager> DataManager::shared_;
-
-DataManager& DataManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (!shared_) shared_ = std::make_unique<DataManager>();
-  return *shared_;
+namespace {
+using Shared = platform::SharedInstance<DataManager, platform::Sharing::AnyThread>;
 }
 
-void DataManager::releaseDataManager() {
-  std::lock_guard<std::mutex> guard(lock_);
-  shared_.reset();
-}
+DataManager& DataManager::sharedManager() { return Shared::get(); }
+void DataManager::releaseDataManager() { Shared::release(); }
 
 namespace {
 

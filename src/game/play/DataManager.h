@@ -96,7 +96,4 @@ class DataManager {
   std::string fileName_;
   std::shared_ptr<Objective> current_;  // the objective of the latest "Level"
   std::string fileProblem_;             // first reason the whole file is refused
-
-  static std::mutex lock_;
-  static std::unique_ptr<DataManager> shared_;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/ScreenFactory.h"
 #include "play/RunEndOverlay.h"
 
 namespace engine {
@@ -15,11 +16,10 @@ class LabelTTF;
 class Sprite;
 }  // namespace engine
 
-class GameCompleteLayer : public RunEndOverlay {
+class GameCompleteLayer : public RunEndOverlay, public ScreenFactory<GameCompleteLayer> {
  public:
   using Target = std::function<void(GameCompleteLayer*)>;
 
-  static std::shared_ptr<GameCompleteLayer> node() { return std::make_shared<GameCompleteLayer>(); }
   // init
   GameCompleteLayer();
   std::string className() const override { return "GameCompleteLayer"; }

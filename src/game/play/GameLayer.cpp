@@ -75,19 +75,6 @@ void GameLayer::setStageAndLevel(int stage, int level) {
 int GameLayer::stage() { return g_stage; }
 int GameLayer::level() { return g_level; }
 
-std::shared_ptr<GameLayer> GameLayer::node() {
-  (void)g_registered;
-  auto layer = std::make_shared<GameLayer>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-std::shared_ptr<engine::Scene> GameLayer::scene() {
-  auto scene = engine::Scene::create();
-  if (auto layer = node()) scene->addChild(layer);
-  return scene;
-}
-
 int GameLayer::getCurrentTime() { return static_cast<int>(platform::Clock::shared().wallSeconds()); }
 
 // --- scene ---

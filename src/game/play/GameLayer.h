@@ -12,6 +12,7 @@
 #include <box2d/b2_math.h>
 
 #include "engine/Layer.h"
+#include "kit/ScreenFactory.h"
 #include "play/Chaser.h"
 #include "play/Hero.h"
 #include "play/PlayCamera.h"
@@ -33,7 +34,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class GameLayer : public engine::Layer, public HeroListener, public Terrain::Game {
+class GameLayer : public engine::Layer, public HeroListener, public Terrain::Game, public ScreenFactory<GameLayer> {
  public:
   // How a run stands, as the report names it.
   enum class RunState { Waiting, Playing, Paused, Complete, GameOver };
@@ -51,9 +52,6 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   static int stage();
   static int level();
 
-  // The plain constructor: builds the run of setStageAndLevel.
-  static std::shared_ptr<GameLayer> node();
-  static std::shared_ptr<engine::Scene> scene();
   // Makes the menus' road into play build this layer (done at start-up).
   static void registerPlayScene();
 
@@ -195,6 +193,7 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   std::vector<engine::LabelTTF*> floatingTexts() const { return hud_.floatingTexts(); }
 
  private:
+  friend class ScreenFactory<GameLayer>;
   bool init();
   void createBox2DWorld();
   void buildHud();

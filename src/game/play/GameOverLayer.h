@@ -8,19 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "kit/ScreenFactory.h"
 #include "play/RunEndOverlay.h"
 
 namespace engine {
 class Sprite;
 }
 
-class GameOverLayer : public RunEndOverlay {
+class GameOverLayer : public RunEndOverlay, public ScreenFactory<GameOverLayer> {
  public:
   using Target = std::function<void(GameOverLayer*)>;
   // Makes the store invitation shown over the overlay.
   using DesignLayerMaker = std::function<engine::NodePtr()>;
 
-  static std::shared_ptr<GameOverLayer> node() { return std::make_shared<GameOverLayer>(); }
   // init
   GameOverLayer();
   ~GameOverLayer() override;

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "services/Analytics.h"
@@ -28,8 +29,8 @@ constexpr const char* kRatedCurrentVersion = "kRatenudgeRatedCurrentVersion";
 constexpr const char* kDeclinedToRate = "kRatenudgeDeclinedToRate";
 constexpr const char* kReminderRequestDate = "kRatenudgeReminderRequestDate";
 
-std::mutex g_instanceMutex;
-std::unique_ptr<Ratenudge> g_instance;
+// Counting threads ask for the instance too.
+using Shared = platform::SharedInstance<Ratenudge, platform::Sharing::AnyThread>;
 
 double nowSeconds() {
   return std::chrono::duration<double>(platform::Clock::shared().now().time_since_epoch()).count();
@@ -62,18 +63,10 @@ Ratenudge::Ratenudge() {
 
 Ratenudge::~Ratenudge() { waitForCounting(); }
 
-Ratenudge& Ratenudge::sharedInstance() {
-  std::lock_guard<std::mutex> lock(g_instanceMutex);
-  if (!g_instance) g_instance.reset(new Ratenudge());
-  return *g_instance;
-}
+Ratenudge& Ratenudge::sharedInstance() { return Shared::get(); }
 
 void Ratenudge::resetForTest() {
-  std::unique_ptr<Ratenudge> old;
-  {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    old = std::move(g_instance);
-  }
+  std::unique_ptr<Ratenudge> old = Shared::take();
   if (old) {
     old->waitForCounting();
     platform::NotificationCenter::defaultCenter().removeObserver(old.get());

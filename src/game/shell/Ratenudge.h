@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SharedInstance.h"
+
 namespace platform {
 class AlertView;
 }
@@ -52,6 +54,7 @@ class Ratenudge {
   void waitForCounting();
 
  private:
+  friend class platform::SharedInstance<Ratenudge, platform::Sharing::AnyThread>;
   Ratenudge();
   void startCounting(bool significantEvent, bool canPrompt);
   void increment(bool significantEvent);
