@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/Log.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 using platform::BuildConfig;
 namespace config = platform::config;
@@ -28,7 +28,7 @@ class BuildConfigTest : public ::testing::Test {
       n += l.find(a) != std::string::npos && (b.empty() || l.find(b) != std::string::npos);
     return n;
   }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(BuildConfigTest, DefaultsHaveTheFormOfRealSettings) {

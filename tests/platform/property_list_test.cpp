@@ -7,7 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 using platform::PlistValue;
 using platform::PropertyList;
@@ -67,7 +67,7 @@ class PropertyListTest : public ::testing::Test {
     platform::setResourceDirectoryOverride("");
     platform::setLogQuiet(false);
   }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(PropertyListTest, ReadsEveryKindFromXml) {

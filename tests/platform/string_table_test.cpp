@@ -4,7 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 using platform::StringTable;
 
@@ -32,7 +32,7 @@ class StringTableTest : public ::testing::Test {
     platform::setResourceDirectoryOverride("");
     platform::setLogQuiet(false);
   }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(StringTableTest, ReadsEntriesCommentsAndEscapes) {

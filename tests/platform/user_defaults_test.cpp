@@ -12,7 +12,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 using platform::DefaultsValue;
 using platform::UserDefaults;
@@ -28,7 +28,7 @@ class UserDefaultsTest : public ::testing::Test {
   }
   void TearDown() override { platform::setLogQuiet(false); }
   std::string dbPath() const { return dir.file("userdefaults.sqlite"); }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 struct ConversionCase {

@@ -43,7 +43,7 @@ TEST_F(AnalyticsTest, BadTextStillMakesAReadableLine) {
 TEST_F(AnalyticsTest, NoKeyNoSession) {
   Analytics::shared().startSession("");
   EXPECT_FALSE(Analytics::shared().isSessionStarted());
-  EXPECT_TRUE(logHas("no API key"));
+  EXPECT_TRUE(logged("no API key"));
 }
 
 TEST_F(AnalyticsTest, UnwritableDataFolderIsLoggedOnceAndIgnored) {
