@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "../PlayRun.h"
+#include "PlayRun.h"
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/GLView.h"

@@ -1,5 +1,6 @@
-// A fresh world is a first launch: nothing one world stored is seen by
-// the next, its clock is the shared one, and it leaves nothing behind.
+// A fresh world is a first launch: nothing stored before it or in the
+// world before is seen, its clock is the shared one, and it leaves nothing
+// behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,12 +11,20 @@
 #include "kit/AppSettings.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/UserDefaults.h"
 #include "play/CoinManager.h"
 #include "testsupport/FreshWorld.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
 TEST(FreshWorldTest, EachWorldIsAFirstLaunchAndLeavesNothingBehind) {
+  // A player's store, open before any world.
+  testsupport::TempFolder outside;
+  platform::setDataDirectory(outside.path());
+  platform::UserDefaults::resetStandard(outside.file("userdefaults.sqlite"));
+  AppSettings::setMyQC(4321);
+
   std::string first;
   std::weak_ptr<platform::ManualClock> clock;
   {
@@ -23,11 +32,12 @@ TEST(FreshWorldTest, EachWorldIsAFirstLaunchAndLeavesNothingBehind) {
     first = world.dataDir();
     clock = world.clock();
     EXPECT_EQ(platform::dataDirectory(), first);
+    EXPECT_NE(AppSettings::getMyQC(), 4321) << "the wallet of the store open before";
     EXPECT_EQ(&platform::Clock::shared(), world.clock().get());
     const auto before = platform::Clock::shared().now();
     world.advance(90);
     EXPECT_EQ(platform::Clock::shared().now() - before, std::chrono::seconds(90));
-    AppSettings::setMyQC(4321);
+    AppSettings::setMyQC(555);
     CoinManager::sharedCoinManager();
     ASSERT_TRUE(CoinManager::hasSharedCoinManager());
   }
@@ -37,7 +47,7 @@ TEST(FreshWorldTest, EachWorldIsAFirstLaunchAndLeavesNothingBehind) {
 
   testsupport::FreshWorld second;
   EXPECT_NE(second.dataDir(), first);
-  EXPECT_NE(AppSettings::getMyQC(), 4321) << "the wallet of the world before";
+  EXPECT_NE(AppSettings::getMyQC(), 555) << "the wallet of the world before";
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ TEST(ProgramRunnerTest, EnvironmentIsSetOverTheTestsOwn) {
   sh.setEnv("QUIMBLE_RUNNER_OTHER", "x");
   sh.setEnv("QUIMBLE_RUNNER_PROBE", "set again");
   EXPECT_EQ(sh.run(echo).out, "set again/x");
+  // Once in the child's environment, not beside the test's own value.
+  ProgramRunner env("/usr/bin/env");
+  env.setEnv("QUIMBLE_RUNNER_PROBE", "set");
+  const std::string all = "\n" + env.run("").out;
+  EXPECT_NE(all.find("\nQUIMBLE_RUNNER_PROBE=set\n"), std::string::npos) << all;
+  EXPECT_EQ(all.find("\nQUIMBLE_RUNNER_PROBE=the test's"), std::string::npos) << all;
   unsetenv("QUIMBLE_RUNNER_PROBE");
 }
 
