@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/LogCapture.h"
 
 using platform::BuildConfig;
 namespace config = platform::config;
@@ -22,11 +23,8 @@ class BuildConfigTest : public ::testing::Test {
     platform::setLogSink(nullptr);
     platform::setLogQuiet(false);
   }
-  int warningsMentioning(const std::string& a, const std::string& b = "") {
-    int n = 0;
-    for (const auto& l : platform::logLines())
-      n += l.find(a) != std::string::npos && (b.empty() || l.find(b) != std::string::npos);
-    return n;
+  static int warningsMentioning(const std::string& a, const std::string& b = "") {
+    return testsupport::loggedCount(a, b);
   }
   testsupport::TempFolder dir;
 };

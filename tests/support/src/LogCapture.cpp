@@ -22,9 +22,10 @@ bool logged(const std::string& part, const std::string& also) {
   return false;
 }
 
-int loggedCount(const std::string& part) {
+int loggedCount(const std::string& part, const std::string& also) {
   int n = 0;
-  for (const auto& l : platform::logLines()) n += l.find(part) != std::string::npos;
+  for (const auto& l : platform::logLines())
+    n += l.find(part) != std::string::npos && (also.empty() || l.find(also) != std::string::npos);
   return n;
 }
 

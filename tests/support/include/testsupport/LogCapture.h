@@ -27,7 +27,7 @@ class LogCapture {
 
 // Whether some line of the log holds `part` (and `also`, when given, in the same line).
 bool logged(const std::string& part, const std::string& also = "");
-// How many lines of the log hold `part`.
-int loggedCount(const std::string& part);
+// How many lines of the log hold `part` (and `also`, when given).
+int loggedCount(const std::string& part, const std::string& also = "");
 
 }  // namespace testsupport
