@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,39 +15,41 @@
 #include "engine/TouchDispatcher.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
-#include "platform/Paths.h"
 #include "platform/Random.h"
-#include "platform/UserDefaults.h"
-#include "play/CoinManager.h"
-#include "play/DataManager.h"
 #include "play/GameLayer.h"
 #include "play/Hero.h"
+#include "testsupport/FreshWorld.h"
 
 namespace bench {
 
 // A headless game of its own for a benchmark: no sound card, no shader
-// cache, offscreen frames, a fresh data folder named `name` and the built
-// resources. Answers the data folder.
-inline std::filesystem::path prepareGame(const std::string& name) {
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  platform::setLogQuiet(true);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  platform::setDataDirectory(data.string());
-  platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
-  platform::UserDefaults::resetStandard((data / "userdefaults.sqlite").string());
-  return data;
-}
+// cache, offscreen frames, a quiet log, and the tests' fresh world (a data
+// folder of its own, the built resources, a manual clock), all gone when
+// this goes.
+class BenchGame {
+ public:
+  BenchGame() : world_(prepared()) {}
+  const std::string& dataDir() const { return world_.dataDir(); }
+  const std::shared_ptr<platform::ManualClock>& clock() const { return world_.clock(); }
+
+ private:
+  // Before the world is made: OpenAL and SDL read these once.
+  static std::string prepared() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::setLogQuiet(true);
+    return QUIMBLE_RESOURCES;
+  }
+
+  testsupport::FreshWorld world_;
+};
 
 class PlayRun {
  public:
   PlayRun(std::shared_ptr<platform::ManualClock> clock, uint64_t seed) : clock_(std::move(clock)) {
     engine::Director::resetSharedDirector();
-    CoinManager::releaseCoinManager();
-    DataManager::releaseDataManager();
+    testsupport::FreshWorld::releaseGameManagers();
     platform::Random::shared().seed(seed);
     GameLayer::setStageAndLevel(1, 1);
     layer_ = GameLayer::node();

@@ -143,10 +143,10 @@ std::string writePlayScript(const std::filesystem::path& dir) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path data = bench::prepareGame("quimble-play-bench");
+  const bench::BenchGame game;
+  const std::filesystem::path data = game.dataDir();
   platform::Device::current().setProfile(platform::DeviceProfile::IPad);
-  auto clock = std::make_shared<platform::ManualClock>();
-  platform::Clock::setShared(clock);
+  const auto clock = game.clock();
   AppSettings::defineUserDefaults();
 
   // --- the program itself: memory of a long run, start-up ---
@@ -326,6 +326,5 @@ int main() {
   const double coldRatio = stats(coldRatios).median, warmRatio = stats(warmRatios).median;
   std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, no shader cache", coldRatio, "<= 3", goal(coldRatio <= 3));
   std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, warm shader cache", warmRatio, "<= 3", goal(warmRatio <= 3));
-  std::filesystem::remove_all(data);
   return 0;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "../PlayRun.h"
+#include "PlayRun.h"
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/GLView.h"
@@ -169,15 +169,14 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
 }  // namespace
 
 int main() {
-  const std::filesystem::path data = bench::prepareGame("quimble-draw-bench");
-  auto clock = std::make_shared<platform::ManualClock>();
-  platform::Clock::setShared(clock);
+  const bench::BenchGame game;
+  const std::filesystem::path data = game.dataDir();
+  const auto clock = game.clock();
   AppSettings::defineUserDefaults();
   std::printf("draw cost of world 1 level 1, seed %llu, median of %d frames after %d ticks, %s\n",
               static_cast<unsigned long long>(kSeed), kFrames, kWarmTicks,
               Clock::threadCpu() ? "CPU time of the one rendering thread" : "wall time");
   measure(platform::DeviceProfile::IPad, "pad", clock);
   measure(platform::DeviceProfile::IPhone, "phone", clock);
-  std::filesystem::remove_all(data);
   return 0;
 }

@@ -5,49 +5,24 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
+
+#include "testsupport/ProgramRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;  // -1 when the program did not exit (a signal)
-  std::string output;
-};
+using testsupport::ProgramRun;
 
 class DamagedInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("quimble-damaged-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  ProgramRun quimble(const std::string& args) {
-    const std::string log = (dir / "log.txt").string();
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
-                            std::string(QUIMBLE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
-                            " >" + log + " 2>&1";
-    ProgramRun r;
-    const int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.output = ss.str();
-    return r;
-  }
+  ProgramRun quimble(const std::string& args) { return runner.run(args); }
 
   // A resource folder of links to the built resources, with `name` replaced
   // by `content` (or left out when `content` is empty).
@@ -61,14 +36,10 @@ class DamagedInputTest : public ::testing::Test {
     return res;
   }
 
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string slurp(const fs::path& p) { return testsupport::readFile(p.string()); }
 
-  fs::path dir;
+  testsupport::ProgramRunner runner;
+  const fs::path dir = runner.folder().path();
 };
 
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
@@ -111,21 +82,21 @@ TEST_F(DamagedInputTest, CheckResourcesNamesAndRefusesEveryDamagedFile) {
     SCOPED_TRACE(c.what);
     const fs::path res = resourcesWith(c.file, c.content);
     const ProgramRun r = quimble("--resources " + res.string() + " --check-resources");
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(c.logged), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("all "), std::string::npos) << r.output;
+    EXPECT_EQ(r.status, 1) << r.output();
+    EXPECT_NE(r.output().find(c.file), std::string::npos) << r.output();
+    EXPECT_NE(r.output().find(c.logged), std::string::npos) << r.output();
+    EXPECT_EQ(r.output().find("all "), std::string::npos) << r.output();
   }
   // The same folder with nothing damaged passes.
   const ProgramRun good = quimble("--resources " + resourcesWith("none", "").string() + " --check-resources");
-  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_EQ(good.status, 0) << good.output();
 }
 
 TEST_F(DamagedInputTest, ADamagedSettingsFileAtStartIsLoggedAndTheGamePlaysOn) {
   const fs::path res = resourcesWith("option.plist", std::string("bplist00\xD1\x05\x06", 11));
   const ProgramRun r = quimble("--resources " + res.string() + " --offscreen --frames 30");
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("option.plist"), std::string::npos) << r.output;
+  EXPECT_EQ(r.status, 0) << r.output();
+  EXPECT_NE(r.output().find("option.plist"), std::string::npos) << r.output();
 }
 
 TEST_F(DamagedInputTest, AnOutputThatCannotBeWrittenFailsTheRun) {
@@ -143,8 +114,8 @@ TEST_F(DamagedInputTest, AnOutputThatCannotBeWrittenFailsTheRun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ProgramRun r = quimble("--offscreen " + c.args);
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("could not be written"), std::string::npos) << r.output;
+    EXPECT_EQ(r.status, 1) << r.output();
+    EXPECT_NE(r.output().find("could not be written"), std::string::npos) << r.output();
   }
 }
 
@@ -154,14 +125,14 @@ TEST_F(DamagedInputTest, ASecondGameOnTheSameDataFolderIsTurnedAway) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const ProgramRun second = quimble("--offscreen --frames 5");
-  EXPECT_EQ(second.status, 1) << second.output;
-  EXPECT_NE(second.output.find("already running with the data folder " + (dir / "data").string()),
+  EXPECT_EQ(second.status, 1) << second.output();
+  EXPECT_NE(second.output().find("already running with the data folder " + (dir / "data").string()),
             std::string::npos)
-      << second.output;
+      << second.output();
   EXPECT_FALSE(fs::exists(dir / "data" / "userdefaults.sqlite")) << "the second copy touched nothing";
   ::close(held);
   const ProgramRun alone = quimble("--offscreen --frames 5");
-  EXPECT_EQ(alone.status, 0) << alone.output;
+  EXPECT_EQ(alone.status, 0) << alone.output();
 }
 
 }  // namespace

@@ -2,15 +2,13 @@
 // and script give the same run, and the report shows where it stands.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "testsupport/ProgramRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -18,30 +16,20 @@ namespace {
 
 class PlayProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("quimble-play-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // One run in a data folder of its own; answers the report's "play" part.
   nlohmann::json run(const std::string& name, const std::string& args) {
-    fs::create_directories(dir / name);
-    const std::string report = (dir / name / "r.json").string();
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
-                            std::string(QUIMBLE_BINARY) + " --data-dir " + (dir / name / "data").string() + " " +
-                            args + " --report " + report + " >" + (dir / name / "log.txt").string() + " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
-    std::ifstream in(report);
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    runner.setDataFolder(name + "/data");
+    const std::string report = runner.file(name + "/r.json");
+    const testsupport::ProgramRun r = runner.run(args + " --report " + report);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.output();
+    auto j = nlohmann::json::parse(runner.read(name + "/r.json"), nullptr, false);
     if (j.is_discarded() || !j.contains("play")) return {};
     EXPECT_EQ(j.value("scene", ""), "GameLayer");
     return j["play"];
   }
 
-  fs::path dir;
+  testsupport::ProgramRunner runner;
+  const fs::path dir = runner.folder().path();
 };
 
 TEST_F(PlayProgramTest, SameSeedAndScriptGiveTheSameRun) {

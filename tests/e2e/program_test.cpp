@@ -2,95 +2,61 @@
 // scripted touches, the report and what it leaves in the data folder.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/BuildConfig.h"
+#include "testsupport/PixelFrame.h"
+#include "testsupport/ProgramRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
+using testsupport::PixelFrame;
+using testsupport::ProgramRun;
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("quimble-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  ProgramRun quimble(const std::string& args) {
-    std::string log = (dir / "log.txt").string();
-    std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
-                      std::string(QUIMBLE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args + " >" +
-                      log + " 2>&1";
-    ProgramRun r;
-    int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.output = ss.str();
-    return r;
-  }
+  ProgramRun quimble(const std::string& args) { return runner.run(args); }
 
   nlohmann::json report() {
     std::ifstream in(dir / "r.json");
     return nlohmann::json::parse(in, nullptr, false);
   }
 
-  std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string slurp(const fs::path& p) { return testsupport::readFile(p.string()); }
 
-  fs::path dir;
+  testsupport::ProgramRunner runner;
+  const fs::path dir = runner.folder().path();
 };
 
 TEST_F(ProgramTest, OffscreenFramesGiveANonBlankScreenshot) {
   auto r = quimble("--offscreen --frames 30 --screenshot " + (dir / "out.png").string() + " --report " +
                    (dir / "r.json").string());
-  ASSERT_EQ(r.status, 0) << r.output;
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load((dir / "out.png").c_str(), &w, &h, &n, 4);
-  ASSERT_NE(px, nullptr) << r.output;
-  EXPECT_EQ(w, 1024);
-  EXPECT_EQ(h, 768);
+  ASSERT_EQ(r.status, 0) << r.output();
+  const PixelFrame shot = PixelFrame::load((dir / "out.png").string());
+  ASSERT_FALSE(shot.empty()) << r.output();
+  EXPECT_EQ(shot.width(), 1024);
+  EXPECT_EQ(shot.height(), 768);
   // Not one flat colour: something was drawn over the clear colour.
+  const testsupport::Rgb corner = shot.atRow(0, 0);
   int differing = 0;
-  for (int i = 0; i < w * h; i += 97) {
-    if (std::memcmp(px + i * 4, px, 3) != 0) ++differing;
-  }
-  stbi_image_free(px);
+  for (int i = 0; i < shot.width() * shot.height(); i += 97)
+    differing += !(shot.atRow(i % shot.width(), i / shot.width()) == corner);
   EXPECT_GT(differing, 100);
   EXPECT_EQ(report()["scene"], "TitleLayer");
 }
 
 TEST_F(ProgramTest, PhoneProfileDrawsAPhoneSizedFrame) {
   auto r = quimble("--device iphone --offscreen --frames 5 --screenshot " + (dir / "out.png").string());
-  ASSERT_EQ(r.status, 0) << r.output;
-  int w = 0, h = 0, n = 0;
-  ASSERT_TRUE(stbi_info((dir / "out.png").c_str(), &w, &h, &n));
-  EXPECT_EQ(w, 480);
-  EXPECT_EQ(h, 320);
+  ASSERT_EQ(r.status, 0) << r.output();
+  const PixelFrame shot = PixelFrame::load((dir / "out.png").string());
+  ASSERT_FALSE(shot.empty()) << r.output();
+  EXPECT_EQ(shot.width(), 480);
+  EXPECT_EQ(shot.height(), 320);
 }
 
 TEST_F(ProgramTest, ScriptedTapsWalkFromTheTitleIntoPlay) {
@@ -102,9 +68,9 @@ TEST_F(ProgramTest, ScriptedTapsWalkFromTheTitleIntoPlay) {
                                      "tap 512 384\nwait 50\n";           // help closes into play
   auto r = quimble("--offscreen --frames 260 --script " + (dir / "road.txt").string() + " --report " +
                    (dir / "r.json").string());
-  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.status, 0) << r.output();
   auto rep = report();
-  ASSERT_TRUE(rep.is_object()) << r.output;
+  ASSERT_TRUE(rep.is_object()) << r.output();
   EXPECT_EQ(rep["scene"], "GameLayer") << rep.dump();
   EXPECT_EQ(rep["world"], 1) << rep.dump();
   EXPECT_EQ(rep["level"], 1) << rep.dump();
@@ -117,12 +83,12 @@ TEST_F(ProgramTest, BadCommandLineAndBadScriptAreRefused) {
   std::ofstream(dir / "bad.txt") << "wait 5\njump 1 2\n";
   auto r = quimble("--offscreen --frames 5 --script " + (dir / "bad.txt").string());
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.output.find("bad.txt"), std::string::npos) << r.output;
+  EXPECT_NE(r.output().find("bad.txt"), std::string::npos) << r.output();
 }
 
 TEST_F(ProgramTest, StartUpLeavesTheStoreAndRecordsNoKeys) {
   auto r = quimble("--offscreen --frames 120 --report " + (dir / "r.json").string());
-  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.status, 0) << r.output();
   EXPECT_TRUE(fs::exists(dir / "data" / "userdefaults.sqlite"));
   std::string services = slurp(dir / "data" / "services.jsonl");
   std::string events = slurp(dir / "data" / "events.jsonl");
@@ -141,7 +107,7 @@ TEST_F(ProgramTest, StartUpLeavesTheStoreAndRecordsNoKeys) {
                           platform::config::kAttributionDevKey, platform::config::kTournamentGameKey}) {
     std::string value = config.get(key);
     ASSERT_FALSE(value.empty());
-    EXPECT_EQ(r.output.find(value), std::string::npos) << key;
+    EXPECT_EQ(r.output().find(value), std::string::npos) << key;
     EXPECT_EQ(services.find(value), std::string::npos) << key;
     EXPECT_EQ(events.find(value), std::string::npos) << key;
   }

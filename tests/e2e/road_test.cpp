@@ -3,10 +3,6 @@
 // through the game-over overlay.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,13 +12,13 @@
 #include "kit/AppSettings.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "testsupport/ProgramRunner.h"
 
 namespace fs = std::filesystem;
 
 TEST(RoadTest, TitleWorldLevelPlayAndBackThroughTheGameOverOverlay) {
-  fs::path dir = fs::temp_directory_path() / ("quimble-road-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
+  testsupport::ProgramRunner runner;
+  const fs::path dir = runner.folder().path();
   {
     // The player has opened nine levels of the first world and played before.
     platform::setDataDirectory((dir / "data").string());
@@ -45,14 +41,12 @@ TEST(RoadTest, TitleWorldLevelPlayAndBackThroughTheGameOverOverlay) {
          << "tap 282 181\nwait 60\n";  // game over: level menu
   std::ofstream(dir / "road.txt") << script.str();
 
-  std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true " +
-                    std::string(QUIMBLE_BINARY) + " --offscreen --seed 5 --data-dir " + (dir / "data").string() +
-                    " --frames 2600 --script " + (dir / "road.txt").string() + " --report " +
-                    (dir / "r.json").string() + " >" + (dir / "log.txt").string() + " 2>&1";
-  int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
-  std::ifstream in(dir / "r.json");
-  auto report = nlohmann::json::parse(in, nullptr, false);
+  // What a failed run leaves stays to be looked at.
+  runner.folder().keep();
+  const testsupport::ProgramRun r = runner.run("--offscreen --seed 5 --frames 2600 --script " +
+                                               (dir / "road.txt").string() + " --report " + (dir / "r.json").string());
+  ASSERT_EQ(r.status, 0) << r.output();
+  auto report = nlohmann::json::parse(runner.read("r.json"), nullptr, false);
   ASSERT_TRUE(report.is_object());
   EXPECT_EQ(report["scene"], "LevelLayer") << report.dump();
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);

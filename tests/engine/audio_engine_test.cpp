@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "engine/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::AudioEngine;
@@ -59,18 +62,8 @@ void writeTone(const std::string& path, double freq, double seconds, int channel
   sf_close(sf);
 }
 
-bool logHas(const std::string& a, const std::string& b = "") {
-  for (const auto& l : platform::logLines())
-    if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
-  return false;
-}
-
-int logCount(const std::string& a) {
-  int n = 0;
-  for (const auto& l : platform::logLines())
-    if (l.find(a) != std::string::npos) ++n;
-  return n;
-}
+using testsupport::logged;
+using testsupport::loggedCount;
 
 class AudioEngineNullTest : public ::testing::Test {
  protected:
@@ -80,9 +73,8 @@ class AudioEngineNullTest : public ::testing::Test {
     unsetenv("ALSOFT_CONF");
   }
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "quimble-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    folder_ = std::make_unique<testsupport::TempFolder>("quimble-audio");
+    dir_ = folder_->path();
     platform::setResourceDirectoryOverride(dir_);
     platform::setLogQuiet(true);
     platform::clearLog();
@@ -91,9 +83,10 @@ class AudioEngineNullTest : public ::testing::Test {
   void TearDown() override {
     AudioEngine::resetShared();
     platform::setLogQuiet(false);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   std::string res(const std::string& name) const { return (fs::path(dir_) / name).string(); }
+  std::unique_ptr<testsupport::TempFolder> folder_;
   std::string dir_;
 };
 
@@ -212,7 +205,7 @@ TEST_F(AudioEngineNullTest, DecodesEveryFormatOnceAndUnloads) {
     EXPECT_NE(a.playEffect(c.name), 0u) << c.name;
     EXPECT_EQ(a.decodeCount(c.name), 2) << c.name;
   }
-  EXPECT_FALSE(logHas("cannot"));
+  EXPECT_FALSE(logged("cannot"));
 }
 
 TEST_F(AudioEngineNullTest, MissingOrBrokenFilesAreLoggedOnceAndSilent) {
@@ -224,8 +217,8 @@ TEST_F(AudioEngineNullTest, MissingOrBrokenFilesAreLoggedOnceAndSilent) {
     platform::clearLog();
     EXPECT_EQ(a.playEffect(name), 0u);
     EXPECT_EQ(a.playEffect(name, 1.2f), 0u);
-    EXPECT_TRUE(logHas(name));
-    EXPECT_EQ(logCount(name), 1);
+    EXPECT_TRUE(logged(name));
+    EXPECT_EQ(loggedCount(name), 1);
     EXPECT_FALSE(a.isEffectLoaded(name));
     a.playBackgroundMusic(name);
     EXPECT_FALSE(a.isBackgroundMusicPlaying());
@@ -393,10 +386,10 @@ TEST(AudioEngineNoDeviceTest, RunsSilentAndSaysSoOnce) {
           if (a.isBackgroundMusicPlaying()) std::exit(4);
           if (a.playEffect("a.wav", 2.0f, 0.5f, 0.3f) == 0) std::exit(5);
           if (a.requestsOf(AudioRequest::Kind::PlayEffect).size() != 1) std::exit(6);
-          if (a.playEffect("missing.wav") != 0 || !logHas("missing.wav")) std::exit(7);
+          if (a.playEffect("missing.wav") != 0 || !logged("missing.wav")) std::exit(7);
           AudioEngine::resetShared();
         }
-        std::exit(logCount("runs silent") == 1 ? 0 : 8);
+        std::exit(loggedCount("runs silent") == 1 ? 0 : 8);
       },
       ::testing::ExitedWithCode(0), "");
   fs::remove_all(dir);

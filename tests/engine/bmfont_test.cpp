@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/LabelBMFont.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
 using graphics_test::GraphicsTest;
-using graphics_test::logHas;
+using testsupport::logged;
 using graphics_test::writeSolidPNG;
 
 namespace {
@@ -67,9 +67,9 @@ TEST_F(BMFontTest, MalformedFilesAreRefused) {
   folder.write("broken.fnt", "hello");
   platform::clearLog();
   EXPECT_EQ(LabelBMFont::create("x", "broken.fnt"), nullptr);
-  EXPECT_TRUE(logHas("broken.fnt"));
+  EXPECT_TRUE(logged("broken.fnt"));
   EXPECT_EQ(LabelBMFont::create("x", "nofont.fnt"), nullptr);
-  EXPECT_TRUE(logHas("nofont.fnt"));
+  EXPECT_TRUE(logged("nofont.fnt"));
 }
 
 TEST_F(BMFontTest, LaysOutWithKerningLinesAndUnknownCharacters) {

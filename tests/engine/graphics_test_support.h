@@ -3,9 +3,6 @@
 // written into it, and caches/director reset around each test.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,31 +13,10 @@
 #include "engine/TextureCache.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 namespace graphics_test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quimble-gfx-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    char* made = mkdtemp(buf.data());
-    path_ = made ? made : "";
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(file(name), std::ios::binary) << text;
-  }
-
- private:
-  std::string path_;
-};
 
 // A w x h picture of one straight (not premultiplied) RGBA colour.
 inline void writeSolidPNG(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
@@ -52,12 +28,6 @@ inline void writeSolidPNG(const std::string& path, int w, int h, uint8_t r, uint
     px[i + 3] = a;
   }
   ASSERT_TRUE(engine::writePNG(path, px, w, h));
-}
-
-inline bool logHas(const std::string& needle) {
-  for (const auto& l : platform::logLines())
-    if (l.find(needle) != std::string::npos) return true;
-  return false;
 }
 
 // Each test: its own resource folder, empty caches, a fresh director.
@@ -79,7 +49,7 @@ class GraphicsTest : public ::testing::Test {
     platform::setResourceDirectoryOverride("");
     platform::setLogQuiet(false);
   }
-  TempFolder folder;
+  testsupport::TempFolder folder{"quimble-gfx"};
 };
 
 }  // namespace graphics_test

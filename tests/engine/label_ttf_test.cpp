@@ -6,10 +6,10 @@
 #include "engine/FontRegistry.h"
 #include "engine/LabelTTF.h"
 #include "engine/NullRenderDevice.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
-using graphics_test::logHas;
+using testsupport::logged;
 
 namespace {
 
@@ -62,19 +62,19 @@ TEST_F(LabelTTFTest, FontMapNamesTheGameFontsAndUnknownOnesFallBackOnce) {
                "# game font names\nSphericals = Sphericals.ttf\nbroken line\nGhost=missing.ttf\n");
   auto& reg = FontRegistry::shared();
   reg.registerResourceFonts(folder.path());
-  EXPECT_TRUE(logHas("line 3"));
-  EXPECT_TRUE(logHas("missing.ttf"));
+  EXPECT_TRUE(logged("line 3"));
+  EXPECT_TRUE(logged("missing.ttf"));
   EXPECT_EQ(reg.familyFor("Sphericals"), "DejaVu Sans");
   EXPECT_NE(reg.descriptionFor("Sphericals").find("Bold"), std::string::npos);
   EXPECT_TRUE(reg.knowsFont("Sphericals"));
 
   platform::clearLog();
   EXPECT_EQ(reg.familyFor("Nobility Casual"), FontRegistry::kFallbackFamily);
-  EXPECT_TRUE(logHas("Nobility Casual"));
+  EXPECT_TRUE(logged("Nobility Casual"));
   platform::clearLog();
   auto label = LabelTTF::create("TAP", "Nobility Casual", 17.5f);
   EXPECT_GT(label->getContentSize().width, 0);  // still drawn, in the fallback
-  EXPECT_FALSE(logHas("Nobility Casual"));      // warned once only
+  EXPECT_FALSE(logged("Nobility Casual"));      // warned once only
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/NullRenderDevice.h"
 #include "engine/Scene.h"
 #include "engine_test_support.h"
+#include "testsupport/LogCapture.h"
 
 using namespace engine;
 using enginetest::RecordingNode;
@@ -244,9 +245,7 @@ TEST_F(NodeTest, BadChildrenAreRefusedWithALoggedError) {
   EXPECT_EQ(b->getParent(), a.get());
   EXPECT_EQ(a->getChildren().size(), 1u);
   EXPECT_TRUE(c->getChildren().empty());
-  int errors = 0;
-  for (auto& l : platform::logLines()) errors += l.find("addChild") != std::string::npos;
-  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(testsupport::loggedCount("addChild"), 3);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/ActionProgressTimer.h"
 #include "engine/ProgressTimer.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
 using graphics_test::writeSolidPNG;

@@ -15,16 +15,15 @@
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
+#include "testsupport/PixelFrame.h"
 
 using namespace engine;
 using graphics_test::writeSolidPNG;
 
 namespace {
 
-struct Px {
-  int r, g, b;
-};
+using Px = testsupport::Rgb;
 
 class GlFrameTest : public graphics_test::GraphicsTest {
  protected:
@@ -58,13 +57,12 @@ class GlFrameTest : public graphics_test::GraphicsTest {
   }
   // Pixel at engine point (x, y), origin bottom-left.
   Px at(int x, int y) {
-    if (pixels.empty()) {
-      int w = 0, h = 0;
-      EXPECT_TRUE(view->readFramePixels(pixels, w, h));
-      EXPECT_EQ(w, view->frameWidth());
+    if (drawn.empty()) {
+      drawn = testsupport::PixelFrame::read(*view);
+      EXPECT_FALSE(drawn.empty());
+      EXPECT_EQ(drawn.width(), view->frameWidth());
     }
-    size_t i = (static_cast<size_t>(view->frameHeight() - 1 - y) * view->frameWidth() + x) * 4;
-    return Px{pixels[i], pixels[i + 1], pixels[i + 2]};
+    return drawn.at(x, y);
   }
   void expectNear(Px got, Px want, int tol = 3) {
     EXPECT_NEAR(got.r, want.r, tol);
@@ -73,7 +71,8 @@ class GlFrameTest : public graphics_test::GraphicsTest {
   }
 
   std::unique_ptr<GLView> view;
-  std::vector<uint8_t> pixels;
+  // The last frame read, read again after a clear.
+  testsupport::PixelFrame drawn;
 };
 
 TEST_F(GlFrameTest, SpriteFromPngLandsWhereItIsPlacedTheRightWayUp) {
@@ -110,7 +109,7 @@ TEST_F(GlFrameTest, SpriteFromPngLandsWhereItIsPlacedTheRightWayUp) {
   EXPECT_EQ(p[3], 255);
 
   // Flipped in y and tinted: the halves swap, the colour multiplies.
-  pixels.clear();
+  drawn = {};
   sprite->setFlipY(true);
   sprite->setColor(Color3B{255, 255, 0});
   frame();
@@ -152,7 +151,7 @@ TEST_F(GlFrameTest, ScissorKeepsDrawingInsideItsBoxAlsoWhenLetterboxed) {
     openView(64, 64, ww, wh);
     if (!view) return;
     EXPECT_EQ(view->drawableWidth(), ww ? ww : 64);  // bars left and right when 256 x 128
-    pixels.clear();
+    drawn = {};
     frame();
     RenderDevice& d = renderDevice();
     d.setScissor(true, 10, 20, 16, 8);  // frame pixels
@@ -259,7 +258,7 @@ TEST_F(GlFrameTest, WideRectTilesARepeatingTextureAndMultiplyBlends) {
   expectNear(at(28, 8), {0, 0, 255});
 
   // Multiplied over grey, as the hills' picture is over their colour.
-  pixels.clear();
+  drawn = {};
   frame(Color4F{0.5f, 0.5f, 0.5f, 1});
   s->setBlendFunc(BlendFunc{kGL_DST_COLOR, kGL_ZERO});
   s->visit(renderDevice());

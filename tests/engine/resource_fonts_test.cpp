@@ -4,10 +4,10 @@
 #include "engine/FontRegistry.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
-using graphics_test::logHas;
+using testsupport::logged;
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_F(ResourceFontsTest, EveryMappedNameResolvesWithoutFallback) {
     platform::clearLog();
     auto label = LabelTTF::create("SCORE:0", name, 17.5f);
     EXPECT_GT(label->getContentSize().width, 0);
-    EXPECT_FALSE(logHas("unknown font"));
+    EXPECT_FALSE(logged("unknown font"));
   }
 }
 

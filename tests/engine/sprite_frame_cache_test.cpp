@@ -2,11 +2,11 @@
 
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
 using graphics_test::GraphicsTest;
-using graphics_test::logHas;
+using testsupport::logged;
 using graphics_test::writeSolidPNG;
 
 namespace {
@@ -90,12 +90,12 @@ TEST_F(SpriteFrameCacheTest, BadAtlasesAndNamesAreLoggedNotFatal) {
     SCOPED_TRACE(name);
     platform::clearLog();
     EXPECT_FALSE(cache.addSpriteFramesWithFile(name));
-    EXPECT_TRUE(logHas(name));
+    EXPECT_TRUE(logged(name));
   }
   EXPECT_EQ(cache.count(), 0u);
   platform::clearLog();
   EXPECT_EQ(Sprite::createWithSpriteFrameName("backbutton.png"), nullptr);
-  EXPECT_TRUE(logHas("backbutton.png"));
+  EXPECT_TRUE(logged("backbutton.png"));
 }
 
 TEST_F(SpriteFrameCacheTest, RemoveUnusedKeepsFramesSomeoneHolds) {

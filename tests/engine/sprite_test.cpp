@@ -4,7 +4,7 @@
 #include "engine/NullRenderDevice.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
 using graphics_test::writeSolidPNG;

@@ -3,11 +3,11 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
 
 using namespace engine;
 using graphics_test::GraphicsTest;
-using graphics_test::logHas;
+using testsupport::logged;
 using graphics_test::writeSolidPNG;
 
 class TextureCacheTest : public GraphicsTest {};
@@ -71,11 +71,11 @@ TEST_F(TextureCacheTest, MissingOrBrokenFileGivesPlaceholderAndNamesTheFile) {
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(cache.isPlaceholder(t));
     EXPECT_EQ(t->getPixelsWide(), 16);
-    EXPECT_TRUE(logHas(name));
+    EXPECT_TRUE(logged(name));
     // Asked again (a sprite per frame): no new error line.
     platform::clearLog();
     EXPECT_TRUE(cache.isPlaceholder(cache.addImage(name)));
-    EXPECT_FALSE(logHas(name));
+    EXPECT_FALSE(logged(name));
   }
   // Not cached under the name: the file appearing later is picked up.
   writeSolidPNG(folder.file("nothere.png"), 2, 2, 1, 2, 3);
@@ -83,7 +83,7 @@ TEST_F(TextureCacheTest, MissingOrBrokenFileGivesPlaceholderAndNamesTheFile) {
 }
 
 TEST(ImageTest, DecodesPremultiplied) {
-  graphics_test::TempFolder folder;
+  testsupport::TempFolder folder{"quimble-gfx"};
   writeSolidPNG(folder.file("half.png"), 3, 2, 200, 100, 50, 128);
   Image img;
   ASSERT_TRUE(img.initWithFile(folder.file("half.png")));

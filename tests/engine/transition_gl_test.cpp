@@ -9,7 +9,8 @@
 #include "engine/GLView.h"
 #include "engine/LayerColor.h"
 #include "engine/TransitionScene.h"
-#include "engine/graphics_test_support.h"
+#include "graphics_test_support.h"
+#include "testsupport/PixelFrame.h"
 
 using namespace engine;
 
@@ -35,11 +36,10 @@ class TransitionGlTest : public graphics_test::GraphicsTest {
   std::array<int, 3> drawnMiddle() {
     view->beginFrame();
     Director::sharedDirector().drawScene(renderDevice());
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(view->readFramePixels(px, w, h));
-    size_t i = (static_cast<size_t>(h / 2) * w + w / 2) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
+    const auto frame = testsupport::PixelFrame::read(*view);
+    EXPECT_FALSE(frame.empty());
+    const testsupport::Rgb p = frame.atRow(frame.width() / 2, frame.height() / 2);
+    return {p.r, p.g, p.b};
   }
   std::unique_ptr<GLView> view;
 };

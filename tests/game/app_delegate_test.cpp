@@ -35,12 +35,15 @@
 #include "platform/LocalNotifications.h"
 #include "platform/Sha1.h"
 #include "services/InterstitialAds.h"
-#include "support/loopback_server.h"
+#include "testsupport/LoopbackServer.h"
 #include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
 #include "services/FacebookClient.h"
 #include "services/LeaderboardViewController.h"
 #include "services/AchievementViewController.h"
+
+using testsupport::reply;
+using testsupport::TestServer;
 
 namespace {
 using namespace std::chrono_literals;

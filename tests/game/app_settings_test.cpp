@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "fresh_state.h"
 
 namespace {
@@ -39,7 +39,7 @@ class AppSettingsTest : public ::testing::Test {
   void reopen() { UserDefaults::resetStandard(dir_.file("defaults.sqlite")); }
   UserDefaults& store() { return UserDefaults::standardUserDefaults(); }
 
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST_F(AppSettingsTest, EverySetterWritesItsKeyAsItsTypeAndItLastsAReopen) {
@@ -339,7 +339,7 @@ TEST_F(AppSettingsTest, FreshInstallationPlaysFromTheShippedDefaults) {
 }
 
 TEST_F(AppSettingsTest, MissingOrBrokenDefaultsFileIsLoggedAndTheGameGoesOn) {
-  testsupport::TempDir resources;
+  testsupport::TempFolder resources;
   platform::setResourceDirectoryOverride(resources.path());
   struct Case {
     const char* what;

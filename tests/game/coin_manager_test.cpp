@@ -13,7 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/CrashDetectUtils.h"
 
@@ -39,7 +39,7 @@ class CoinManagerTest : public ::testing::Test {
     for (auto& c : m.coinArray()) ++n.at(static_cast<size_t>(c->coinType()));
     return n;
   }
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST(CrashDetectUtilsTest, SquareTestOnAbsoluteCoordinates) {

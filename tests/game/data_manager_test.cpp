@@ -10,7 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/DataManager.h"
 #include "fresh_state.h"
 
@@ -236,7 +236,7 @@ TEST_F(DataManagerTest, InfiniteHeightRefusesOnlyItsLevel) {
 }
 
 TEST_F(DataManagerTest, LoadsTheWorldFileByNumberAndRefusesAMissingOne) {
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
   testsupport::writeFile(dir.file("world3.xml"), makeWorld({}));
   platform::setResourceDirectoryOverride(dir.path());
   auto& shared = DataManager::sharedManager();

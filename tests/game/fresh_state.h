@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers the headless game tests share: a look into the log, and a
 // device profile with a fresh data folder for one test.
-#include <algorithm>
 #include <string>
 
 #include "engine/Director.h"
@@ -9,17 +8,14 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
-// Whether some logged line holds `part`.
-inline bool logged(const std::string& part) {
-  auto lines = platform::logLines();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
+using testsupport::logged;
 
 // A quiet, cleared log, `profile`, the built resources, the defaults store
 // and data folder in `dir`, and a new director.
-inline void useFreshDeviceAndData(platform::DeviceProfile profile, const testsupport::TempDir& dir) {
+inline void useFreshDeviceAndData(platform::DeviceProfile profile, const testsupport::TempFolder& dir) {
   platform::setLogQuiet(true);
   platform::clearLog();
   platform::Device::current().setProfile(profile);
@@ -33,7 +29,7 @@ inline void useFreshDeviceAndData(platform::DeviceProfile profile, const testsup
 // test; restore() puts back the profile and data folder that were there.
 class PhoneDataScope {
  public:
-  void enter(const testsupport::TempDir& dir) {
+  void enter(const testsupport::TempFolder& dir) {
     platform::setLogQuiet(true);
     platform::clearLog();
     savedProfile_ = platform::Device::current().profile();

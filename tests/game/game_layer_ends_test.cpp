@@ -15,6 +15,7 @@
 #include "play/GameOverLayer.h"
 #include "play/PauseLayer.h"
 #include "services/ServiceRecorder.h"
+#include "testsupport/LogCapture.h"
 
 namespace {
 
@@ -253,10 +254,7 @@ TEST_F(GameLayerEndsTest, ABrokenOrMissingLevelFileIsRefused) {
     platform::clearLog();
     GameLayer::setStageAndLevel(1, 1);
     EXPECT_EQ(GameLayer::node(), nullptr);
-    bool logged = false;
-    for (const auto& line : platform::logLines())
-      if (line.find("world 1 level 1 cannot be played") != std::string::npos) logged = true;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(testsupport::logged("world 1 level 1 cannot be played"));
   }
   platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
 }

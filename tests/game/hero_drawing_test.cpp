@@ -22,7 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/Hero.h"
 #include "play/ParticleEmitter.h"
@@ -114,7 +114,7 @@ class HeroDrawingTest : public ::testing::Test {
     ASSERT_TRUE(hero->eating());
   }
 
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
   PhoneDataScope data_;
   std::map<engine::TextureHandle, std::string> names_;
   QuietGame game;

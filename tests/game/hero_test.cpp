@@ -24,7 +24,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/Hero.h"
 #include "play/HeroContactListener.h"
@@ -127,7 +127,7 @@ class HeroTest : public ::testing::Test {
     return c;
   }
 
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
   PhoneDataScope data_;
   FakeGame game;
   std::shared_ptr<Hero> hero;

@@ -3,6 +3,7 @@
 // frame on each device, and the life cycle during the film.
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "engine/NullRenderDevice.h"
 #include "engine/Scene.h"
@@ -15,6 +16,7 @@
 #include "shell/Globals.h"
 #include "shell/IntroMovieScreen.h"
 #include "shell/RootViewController.h"
+#include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +66,7 @@ class IntroMovieTest : public GameFixture {
     platform::setLogSink(nullptr);
     platform::Device::current().setProfile(platform::DeviceProfile::IPad);
     g_bVideoPlay = false;
-    if (!resources.empty()) fs::remove_all(resources);
+    noFilm_.reset();
     GameFixture::TearDown();
   }
 
@@ -124,6 +126,7 @@ class IntroMovieTest : public GameFixture {
 
   std::unique_ptr<AppDelegate> delegate;
   std::weak_ptr<IntroMovieScreen> screen;
+  std::unique_ptr<testsupport::TempFolder> noFilm_;
   fs::path resources;
 };
 
@@ -199,8 +202,8 @@ TEST_F(IntroMovieTest, EnteringTheForegroundDuringTheFilmLeavesTheAnimationStopp
 
 TEST_F(IntroMovieTest, AMissingFilmIsLoggedAndTheTitleFollowsAtOnce) {
   // The build's resources without the film.
-  resources = fs::temp_directory_path() / ("quimble-nofilm-" + std::to_string(::getpid()));
-  fs::create_directories(resources);
+  noFilm_ = std::make_unique<testsupport::TempFolder>("quimble-nofilm");
+  resources = noFilm_->path();
   for (const auto& f : fs::directory_iterator(QUIMBLE_RESOURCES))
     if (f.path().filename() != "introvid.m4v") fs::create_symlink(f.path(), resources / f.path().filename());
   platform::setResourceDirectoryOverride(resources.string());

@@ -17,6 +17,7 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "testsupport/LogCapture.h"
 
 namespace {
 
@@ -73,11 +74,7 @@ class AnimationManagerTest : public GameFixture {
     platform::Device::current().setProfile(platform::DeviceProfile::IPad);
     GameFixture::TearDown();
   }
-  bool logged(const std::string& part) {
-    for (const auto& l : platform::logLines())
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  static bool logged(const std::string& part) { return testsupport::logged(part); }
 };
 
 TEST_F(AnimationManagerTest, PictureChangesOnceEveryTenDrawsAndWraps) {

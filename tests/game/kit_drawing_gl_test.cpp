@@ -3,8 +3,6 @@
 // shows only as far as it is clipped, with the scissor off afterwards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -18,31 +16,13 @@
 #include "kit/CCSlider.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "testsupport/PixelFrame.h"
 
 namespace {
 
-struct RGB {
-  int r, g, b;
-};
-
-struct Frame {
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
-  // y counted from the bottom, one pixel per point on the phone.
-  RGB at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
-};
-
-// The bounding box (y upward) of the pixels that pass a test.
-struct Box {
-  int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN, count = 0;
-  void add(int x, int y) {
-    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-    ++count;
-  }
-};
+using RGB = testsupport::Rgb;
+using Frame = testsupport::PixelFrame;
+using Box = testsupport::PixelBox;
 
 class KitDrawingGlTest : public GameFixture {
  protected:
@@ -66,19 +46,12 @@ class KitDrawingGlTest : public GameFixture {
   Frame render(const std::vector<engine::NodePtr>& nodes) {
     view_->beginFrame();
     for (const auto& n : nodes) n->visit(engine::renderDevice());
-    Frame f;
-    EXPECT_TRUE(view_->readFramePixels(f.px, f.w, f.h));
+    Frame f = Frame::read(*view_);
+    EXPECT_FALSE(f.empty());
     return f;
   }
 
-  template <class Pred>
-  static Box boxOf(const Frame& f, Pred pred) {
-    Box b;
-    for (int y = 0; y < f.h; ++y)
-      for (int x = 0; x < f.w; ++x)
-        if (pred(f.at(x, y))) b.add(x, y);
-    return b;
-  }
+  static Box boxOf(const Frame& f, bool (*pass)(RGB)) { return f.boxOf(pass); }
   static bool red(RGB p) { return p.r > 160 && p.b < 60 && p.g < 60; }
   static bool blue(RGB p) { return p.b > 160 && p.r < 60 && p.g < 60; }
   static bool bluish(RGB p) { return p.b > 20 && p.r < 40; }

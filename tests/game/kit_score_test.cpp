@@ -12,6 +12,7 @@
 #include "kit/SQLDatabase.h"
 #include "kit/ScoreManager.h"
 #include "platform/Log.h"
+#include "testsupport/LogCapture.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ class ScoreTest : public GameFixture {
   std::string dbPath() const { return dataDir + "/score.SQLite"; }
   static int scoreOf(const SQLDatabase::Row& row) { return std::get<int>(row.at("score")); }
   static std::string nameOf(const SQLDatabase::Row& row) { return std::get<std::string>(row.at("name")); }
-  bool logged(const std::string& part) {
-    for (const auto& l : platform::logLines())
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  static bool logged(const std::string& part) { return testsupport::logged(part); }
 };
 
 TEST_F(ScoreTest, ListsHoldTheTenBestHighestFirstAndSurviveANewManager) {

@@ -7,7 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

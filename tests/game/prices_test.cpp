@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class PricesTest : public ::testing::Test {
   void TearDown() override { platform::UserDefaults::resetStandard(); }
   void reopen() { platform::UserDefaults::resetStandard(dir_.file("defaults.sqlite")); }
 
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST(PriceTables, EveryTableEntryAndOutsideTheTables) {

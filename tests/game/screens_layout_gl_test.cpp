@@ -34,6 +34,7 @@
 #include "play/GameLayer.h"
 #include "play/GameOverLayer.h"
 #include "play/PauseLayer.h"
+#include "testsupport/PixelFrame.h"
 
 namespace {
 
@@ -112,13 +113,9 @@ double luminance(double r, double g, double b) {
 
 double contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
 
-struct Frame {
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
+// A drawn frame and its pixels per point.
+struct Frame : testsupport::PixelFrame {
   float scale = 1;
-  const uint8_t* at(int x, int yFromBottom) const {
-    return &px[(static_cast<size_t>(h - 1 - yFromBottom) * w + x) * 4];
-  }
 };
 
 void collect(engine::Node* n, std::vector<engine::LabelTTF*>& labels, std::vector<engine::MenuItem*>& buttons) {
@@ -171,8 +168,9 @@ class ScreensLayoutTest : public MenusFixture, public ::testing::WithParamInterf
     Frame f;
     view_->beginFrame();
     director().drawScene(engine::renderDevice());
-    EXPECT_TRUE(view_->readFramePixels(f.px, f.w, f.h));
-    f.scale = f.w / director().getWinSize().width;
+    static_cast<testsupport::PixelFrame&>(f) = testsupport::PixelFrame::read(*view_);
+    EXPECT_FALSE(f.empty());
+    f.scale = f.width() / director().getWinSize().width;
     return f;
   }
 
@@ -243,12 +241,13 @@ class ScreensLayoutTest : public MenusFixture, public ::testing::WithParamInterf
       std::vector<double> ratios;
       double sum[3] = {0, 0, 0};
       for (int y = std::max(0, static_cast<int>(g.ink.y0 * behind.scale));
-           y < std::min(behind.h, static_cast<int>(std::ceil(g.ink.y1 * behind.scale))); ++y)
+           y < std::min(behind.height(), static_cast<int>(std::ceil(g.ink.y1 * behind.scale))); ++y)
         for (int x = std::max(0, static_cast<int>(g.ink.x0 * behind.scale));
-             x < std::min(behind.w, static_cast<int>(std::ceil(g.ink.x1 * behind.scale))); ++x) {
+             x < std::min(behind.width(), static_cast<int>(std::ceil(g.ink.x1 * behind.scale))); ++x) {
           const engine::Vec2 local = toLocal.apply({(x + 0.5f) / behind.scale, (y + 0.5f) / behind.scale});
           if (g.coverage(local) < 0.75f) continue;
-          const uint8_t* p = behind.at(x, y);
+          const testsupport::Rgb c = behind.at(x, y);
+          const int p[3] = {c.r, c.g, c.b};
           for (int k = 0; k < 3; ++k) sum[k] += p[k];
           const double lb = luminance(p[0], p[1], p[2]);
           const double lt = luminance(alpha * fr + (1 - alpha) * p[0], alpha * fg + (1 - alpha) * p[1],

@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/Sky.h"
 #include "fresh_state.h"
 
@@ -29,7 +29,7 @@ class SkyTest : public ::testing::Test {
     platform::Device::current().setProfile(platform::DeviceProfile::IPad);
     engine::Director::resetSharedDirector();
   }
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST_F(SkyTest, PicturesFollowTheStoredWorldNotTheLevelsName) {

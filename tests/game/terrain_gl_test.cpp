@@ -21,11 +21,12 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/Sky.h"
 #include "play/Terrain.h"
+#include "testsupport/PixelFrame.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -37,30 +38,15 @@ struct Game : Terrain::Game {
   bool isInMultiplayer() const override { return false; }
 };
 
-struct RGB {
-  int r, g, b;
-};
-
-// A frame: top row first, as the GL view reads it.
-struct Frame {
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
-  // (x, y) with y counted from the bottom, in points (1 point = 1 pixel here).
-  RGB at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
-};
+using RGB = testsupport::Rgb;
+using Frame = testsupport::PixelFrame;
+using testsupport::near;
 
 RGB texel(const engine::Image& img, int x, int yFromTop) {
   x = ((x % img.width()) + img.width()) % img.width();
   yFromTop = std::clamp(yFromTop, 0, img.height() - 1);
   const size_t i = (static_cast<size_t>(yFromTop) * img.width() + x) * 4;
   return {img.pixels()[i], img.pixels()[i + 1], img.pixels()[i + 2]};
-}
-
-bool near(RGB a, RGB b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 float hillAt(const Terrain& t, float x) {
@@ -128,12 +114,12 @@ class TerrainGlTest : public ::testing::Test {
     const engine::BlendFunc before = device.blendFunc();
     root_->visit(device);
     EXPECT_EQ(device.blendFunc(), before) << "the hills and the sky leave the blend function as they found it";
-    Frame f;
-    EXPECT_TRUE(view_->readFramePixels(f.px, f.w, f.h));
+    Frame f = Frame::read(*view_);
+    EXPECT_FALSE(f.empty());
     return f;
   }
 
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
   std::unique_ptr<engine::GLView> view_;
   engine::NodePtr root_;
   std::shared_ptr<Sky> sky_;
@@ -153,7 +139,7 @@ TEST_F(TerrainGlTest, HillBandAndSkyShowTheirWorldsPictures) {
     std::shared_ptr<Terrain> terrain;
     const float cameraX = 1000;
     const Frame f = render(c.world, cameraX, terrain);
-    ASSERT_EQ(f.w, 480);
+    ASSERT_EQ(f.width(), 480);
     engine::Image hills, sky;
     ASSERT_TRUE(hills.initWithFile(platform::Bundle::mainBundle().pathForResource(std::string("hillsTexture_") + c.tag + ".jpg")));
     ASSERT_TRUE(sky.initWithFile(platform::Bundle::mainBundle().pathForResource(std::string("sky_") + c.tag + ".jpg")));
@@ -208,19 +194,19 @@ TEST_F(TerrainGlTest, TheSkyTheHillsDrawLeavesTheFrameAsTheWholeSkyDid) {
     terrain->setBackdrop(sky_);
     const Frame cut = redraw();
     ASSERT_FALSE(terrain->backdropSteps().empty()) << "the cut sky was drawn";
-    ASSERT_EQ(whole.px.size(), cut.px.size());
+    ASSERT_EQ(whole.rgba().size(), cut.rgba().size());
     int differ = 0, far = 0, holes = 0;
-    for (size_t i = 0; i < whole.px.size(); i += 4) {
+    for (size_t i = 0; i < whole.rgba().size(); i += 4) {
       int d = 0;
-      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(whole.px[i + k] - cut.px[i + k]));
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(whole.rgba()[i + k] - cut.rgba()[i + k]));
       differ += d > 0;
       far += d > 3;
       // The frame's clear colour where the whole sky showed: a hole in the cut.
-      holes += cut.px[i] == 0 && cut.px[i + 1] == 0 && cut.px[i + 2] == 0 && d > 0;
+      holes += cut.rgba()[i] == 0 && cut.rgba()[i + 1] == 0 && cut.rgba()[i + 2] == 0 && d > 0;
     }
     EXPECT_EQ(holes, 0);
     EXPECT_LE(far, c.farAllowed);
-    EXPECT_LT(differ, whole.w * 2) << "a few rounding differences along the hill line at most";
+    EXPECT_LT(differ, whole.width() * 2) << "a few rounding differences along the hill line at most";
     CoinManager::releaseCoinManager();
   }
 }

@@ -20,7 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/Sky.h"
@@ -82,7 +82,7 @@ class TerrainTest : public ::testing::Test {
     return *terrain_;
   }
 
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
   FakeGame game_;
   std::unique_ptr<b2World> world_;
   std::shared_ptr<Terrain> terrain_;

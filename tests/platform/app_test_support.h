@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data_test_support.h"
 #include "platform/AlertView.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -16,6 +15,8 @@
 #include "platform/MainQueue.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 namespace testsupport {
 
@@ -76,13 +77,9 @@ class AppFixture : public ::testing::Test {
 
   platform::Application& app() { return platform::Application::shared(); }
 
-  bool logged(const std::string& part) const {
-    for (const auto& l : platform::logLines())
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  static bool logged(const std::string& part) { return testsupport::logged(part); }
 
-  TempDir dir;
+  TempFolder dir;
   std::shared_ptr<platform::ManualClock> clock;
 };
 

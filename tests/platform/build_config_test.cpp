@@ -5,7 +5,8 @@
 #include <set>
 
 #include "platform/Log.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/LogCapture.h"
 
 using platform::BuildConfig;
 namespace config = platform::config;
@@ -22,13 +23,10 @@ class BuildConfigTest : public ::testing::Test {
     platform::setLogSink(nullptr);
     platform::setLogQuiet(false);
   }
-  int warningsMentioning(const std::string& a, const std::string& b = "") {
-    int n = 0;
-    for (const auto& l : platform::logLines())
-      n += l.find(a) != std::string::npos && (b.empty() || l.find(b) != std::string::npos);
-    return n;
+  static int warningsMentioning(const std::string& a, const std::string& b = "") {
+    return testsupport::loggedCount(a, b);
   }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(BuildConfigTest, DefaultsHaveTheFormOfRealSettings) {

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "platform/MainQueue.h"
-#include "support/loopback_server.h"
+#include "testsupport/LoopbackServer.h"
+
+using testsupport::reply;
+using testsupport::TestServer;
 
 using platform::HttpClient;
 using platform::HttpResponse;

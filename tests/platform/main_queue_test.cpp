@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "testsupport/LogCapture.h"
 
 using platform::MainQueue;
 
@@ -51,9 +52,7 @@ TEST_F(MainQueueTest, WorkPostedWhileDrainingWaitsAndAThrowingTaskDoesNotStopThe
   platform::clearLog();
   EXPECT_EQ(MainQueue::drain(), 3);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "after the throw"}));
-  bool logged = false;
-  for (const auto& l : platform::logLines()) logged |= l.find("answer broken") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(testsupport::logged("answer broken"));
   EXPECT_EQ(MainQueue::drain(), 1);
   EXPECT_EQ(ran.back(), "posted inside");
 }

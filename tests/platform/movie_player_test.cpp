@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/MainQueue.h"
 #include "platform/MoviePlayer.h"
 #include "platform/NotificationCenter.h"
+#include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 using platform::MoviePlayer;
@@ -35,15 +37,14 @@ class MoviePlayerTest : public ::testing::Test {
         this, platform::kMoviePlaybackDidFinishNotification, [this](const platform::Notification& n) {
           finished.push_back(std::any_cast<std::shared_ptr<MoviePlayer>>(n.object).get());
         });
-    dir = fs::temp_directory_path() / ("quimble-movie-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
+    folder_ = std::make_unique<testsupport::TempFolder>("quimble-movie");
+    dir = folder_->path();
   }
   void TearDown() override {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::setLogSink(nullptr);
     platform::MainQueue::clear();
-    fs::remove_all(dir);
+    folder_.reset();
   }
 
   std::string write(const std::string& name, const std::string& bytes) {
@@ -57,6 +58,7 @@ class MoviePlayerTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  std::unique_ptr<testsupport::TempFolder> folder_;
   fs::path dir;
   std::vector<std::string> errors;
   std::vector<const MoviePlayer*> finished;

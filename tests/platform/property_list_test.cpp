@@ -7,7 +7,8 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/LogCapture.h"
 
 using platform::PlistValue;
 using platform::PropertyList;
@@ -51,12 +52,6 @@ std::vector<uint8_t> libraryBinaryOf(const std::string& xml) {
   return out;
 }
 
-bool logMentions(const std::string& text) {
-  for (const auto& l : platform::logLines())
-    if (l.find(text) != std::string::npos) return true;
-  return false;
-}
-
 class PropertyListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,7 +62,7 @@ class PropertyListTest : public ::testing::Test {
     platform::setResourceDirectoryOverride("");
     platform::setLogQuiet(false);
   }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(PropertyListTest, ReadsEveryKindFromXml) {
@@ -137,11 +132,11 @@ TEST_F(PropertyListTest, BrokenFilesAreLoggedByName) {
     platform::clearLog();
     testsupport::writeFile(dir.file(c.file), c.content);
     EXPECT_FALSE(PropertyList::readFile(dir.file(c.file)));
-    EXPECT_TRUE(logMentions(c.file));
+    EXPECT_TRUE(testsupport::logged(c.file));
   }
   platform::clearLog();
   EXPECT_FALSE(PropertyList::readFile(dir.file("absent.plist")));
-  EXPECT_TRUE(logMentions("absent.plist"));
+  EXPECT_TRUE(testsupport::logged("absent.plist"));
 }
 
 TEST_F(PropertyListTest, ReadsResourceFromTheBundleAndConvertsToDefaults) {
@@ -158,7 +153,7 @@ TEST_F(PropertyListTest, ReadsResourceFromTheBundleAndConvertsToDefaults) {
   EXPECT_TRUE(std::holds_alternative<system_clock::time_point>(defaults.at("since")));
   for (const char* skipped : {"blob", "frames", "nested"}) {
     EXPECT_EQ(defaults.count(skipped), 0u) << skipped;
-    EXPECT_TRUE(logMentions(skipped)) << skipped;
+    EXPECT_TRUE(testsupport::logged(skipped)) << skipped;
   }
 
   platform::clearLog();
@@ -167,7 +162,7 @@ TEST_F(PropertyListTest, ReadsResourceFromTheBundleAndConvertsToDefaults) {
 
   platform::clearLog();
   EXPECT_FALSE(PropertyList::readResource("nothere.plist"));
-  EXPECT_TRUE(logMentions("nothere.plist"));
+  EXPECT_TRUE(testsupport::logged("nothere.plist"));
 }
 
 // A binary list from its objects (each one's encoded bytes), with one-byte
@@ -246,7 +241,7 @@ TEST_F(PropertyListTest, HandMadeBinaryListsReadAndDamagedOnesAreRefusedByName) 
     SCOPED_TRACE(c.name);
     platform::clearLog();
     EXPECT_FALSE(PropertyList::readMemory(bytesOf(c.content), c.name));
-    EXPECT_TRUE(logMentions(c.name));
+    EXPECT_TRUE(testsupport::logged(c.name));
   }
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 
 using platform::SecureStore;
 using namespace std::chrono;
@@ -64,7 +64,7 @@ void exerciseStore(SecureStore& store) {
 }
 
 TEST(SecureStoreTest, WithoutASessionBusSecretsStayInMemoryOnly) {
-  testsupport::TempDir home;
+  testsupport::TempFolder home;
   ScopedEnv env;
   env.set("DBUS_SESSION_BUS_ADDRESS", nullptr);
   env.set("XDG_RUNTIME_DIR", home.path().c_str());
@@ -114,7 +114,7 @@ TEST(SecureStoreTest, SecretServiceKeepsSecretsAcrossStores) {
   if (std::getenv("QUIMBLE_SECRET_SERVICE_TEST")) GTEST_SKIP();
   if (system("command -v dbus-run-session >/dev/null 2>&1 && command -v gnome-keyring-daemon >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
-  testsupport::TempDir home;
+  testsupport::TempFolder home;
   std::filesystem::create_directories(home.file("run"));
   std::filesystem::permissions(home.file("run"), std::filesystem::perms::owner_all);
   std::string self = std::filesystem::canonical("/proc/self/exe").string();

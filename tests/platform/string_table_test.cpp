@@ -4,20 +4,14 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/LogCapture.h"
 
 using platform::StringTable;
 
 namespace {
 
 std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
-
-int logLinesMentioning(const std::string& a, const std::string& b = "") {
-  int n = 0;
-  for (const auto& l : platform::logLines())
-    n += l.find(a) != std::string::npos && (b.empty() || l.find(b) != std::string::npos);
-  return n;
-}
 
 class StringTableTest : public ::testing::Test {
  protected:
@@ -32,7 +26,7 @@ class StringTableTest : public ::testing::Test {
     platform::setResourceDirectoryOverride("");
     platform::setLogQuiet(false);
   }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(StringTableTest, ReadsEntriesCommentsAndEscapes) {
@@ -82,15 +76,15 @@ TEST_F(StringTableTest, MalformedLinesAreLoggedAndTheRestIsStillRead) {
   EXPECT_EQ(t.at("c"), "3");
   EXPECT_EQ(t.at("e"), "5");
   EXPECT_EQ(t.count("f"), 0u);
-  EXPECT_EQ(logLinesMentioning("broken.strings", "line 2"), 1);
-  EXPECT_EQ(logLinesMentioning("broken.strings", "line 4"), 1);
-  EXPECT_EQ(logLinesMentioning("broken.strings", "line 6"), 1);
+  EXPECT_EQ(testsupport::loggedCount("broken.strings", "line 2"), 1);
+  EXPECT_EQ(testsupport::loggedCount("broken.strings", "line 4"), 1);
+  EXPECT_EQ(testsupport::loggedCount("broken.strings", "line 6"), 1);
 
   platform::clearLog();
   auto comment = StringTable::parse(bytesOf("\"a\" = \"1\";\n/* not closed\n\"b\" = \"2\";"), "c.strings", &clean);
   EXPECT_FALSE(clean);
   EXPECT_EQ(comment.at("a"), "1");
-  EXPECT_EQ(logLinesMentioning("c.strings"), 1);
+  EXPECT_EQ(testsupport::loggedCount("c.strings"), 1);
 }
 
 TEST_F(StringTableTest, ReadsUtf16WithEitherByteOrder) {
@@ -117,7 +111,7 @@ TEST_F(StringTableTest, LooksUpTablesAmongTheResources) {
 
   EXPECT_EQ(st.localizedString("NO_COINS", "Chinese", "fallback"), "fallback");
   EXPECT_EQ(st.localizedString("NO_COINS", "Chinese", "fallback"), "fallback");
-  EXPECT_EQ(logLinesMentioning("Chinese.strings"), 1) << "a missing table is logged once, by name";
+  EXPECT_EQ(testsupport::loggedCount("Chinese.strings"), 1) << "a missing table is logged once, by name";
 }
 
 }  // namespace

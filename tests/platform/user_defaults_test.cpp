@@ -12,7 +12,8 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/LogCapture.h"
 
 using platform::DefaultsValue;
 using platform::UserDefaults;
@@ -28,7 +29,7 @@ class UserDefaultsTest : public ::testing::Test {
   }
   void TearDown() override { platform::setLogQuiet(false); }
   std::string dbPath() const { return dir.file("userdefaults.sqlite"); }
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
 };
 
 struct ConversionCase {
@@ -184,9 +185,7 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
   ASSERT_FALSE(aside.empty());
   EXPECT_EQ(testsupport::readFile(aside), garbage);  // kept for inspection, untouched
 
-  bool named = false;
-  for (const auto& l : platform::logLines()) named |= l.find(aside) != std::string::npos;
-  EXPECT_TRUE(named) << "the logged error names the file set aside";
+  EXPECT_TRUE(testsupport::logged(aside)) << "the logged error names the file set aside";
 
   UserDefaults reopened(dbPath());
   EXPECT_EQ(reopened.integerForKey("myqc"), 77);
@@ -358,9 +357,7 @@ TEST_F(UserDefaultsTest, UnopenableLocationKeepsValuesInMemory) {
   EXPECT_FALSE(store.isPersistent());
   store.setInteger("myqc", 9);
   EXPECT_EQ(store.integerForKey("myqc"), 9);
-  bool logged = false;
-  for (const auto& l : platform::logLines()) logged |= l.find("no-such-folder") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(testsupport::logged("no-such-folder"));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(AdsTest, NoSessionWithoutAnApplicationId) {
   adsService->setAppId("");
   adsService->startSession();
   EXPECT_FALSE(adsService->isSessionStarted());
-  EXPECT_TRUE(logHas("no application id"));
+  EXPECT_TRUE(logged("no application id"));
   adsService->showInterstitial("WorldSelection");
   drainAll();
   EXPECT_EQ(hub.heard, std::vector<std::string>{"fail WorldSelection"});

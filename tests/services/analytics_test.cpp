@@ -1,6 +1,7 @@
 #include "services/LocalAnalytics.h"
 
 #include "service_test_support.h"
+#include "testsupport/LogCapture.h"
 
 namespace {
 using services::Analytics;
@@ -43,7 +44,7 @@ TEST_F(AnalyticsTest, BadTextStillMakesAReadableLine) {
 TEST_F(AnalyticsTest, NoKeyNoSession) {
   Analytics::shared().startSession("");
   EXPECT_FALSE(Analytics::shared().isSessionStarted());
-  EXPECT_TRUE(logHas("no API key"));
+  EXPECT_TRUE(logged("no API key"));
 }
 
 TEST_F(AnalyticsTest, UnwritableDataFolderIsLoggedOnceAndIgnored) {
@@ -52,10 +53,7 @@ TEST_F(AnalyticsTest, UnwritableDataFolderIsLoggedOnceAndIgnored) {
   platform::clearLog();
   Analytics::shared().logEvent("one");
   Analytics::shared().logEvent("two");
-  int errors = 0;
-  for (const auto& l : platform::logLines())
-    if (l.find("cannot write") != std::string::npos && l.find("events.jsonl") != std::string::npos) ++errors;
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(testsupport::loggedCount("cannot write", "events.jsonl"), 1);
   EXPECT_EQ(calls("analytics").size(), 2u);
 }
 

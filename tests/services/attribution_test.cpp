@@ -25,7 +25,7 @@ TEST_F(AttributionTest, MalformedIdIsLoggedAndNotCounted) {
   for (const char* bad : {"", "512345678", "512345678;", ";Zx8Yw7Vu6Ts5Rq4Po3Nm2L"}) {
     platform::clearLog();
     InstallAttribution::shared().notifyAppID(bad);
-    EXPECT_TRUE(logHas("install attribution")) << bad;
+    EXPECT_TRUE(logged("install attribution")) << bad;
   }
   EXPECT_EQ(InstallAttribution::shared().activationCount(), 0);
   EXPECT_FALSE(InstallAttribution::shared().isInstallReported());

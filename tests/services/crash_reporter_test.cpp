@@ -39,7 +39,7 @@ TEST_F(CrashReporterTest, UncaughtExceptionIsWrittenWithTheUserDictionary) {
 TEST_F(CrashReporterTest, NoKeyNoReporting) {
   CrashReporter::shared().start("", {}, true);
   EXPECT_FALSE(CrashReporter::shared().isStarted());
-  EXPECT_TRUE(logHas("no API key"));
+  EXPECT_TRUE(logged("no API key"));
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(GameCenterTest, TimeScopesChooseTheBestOfTheirSpan) {
 TEST_F(GameCenterTest, BrokenFileIsSetAsideAndPlayStartsEmpty) {
   { std::ofstream(file("gamecenter.json")) << "{\"leaderboards\": {\"qv2leaderboard\": "; }
   auto& gc = signedIn();
-  EXPECT_TRUE(logHas("gamecenter.json"));
+  EXPECT_TRUE(logged("gamecenter.json"));
   EXPECT_TRUE(std::filesystem::exists(file("gamecenter.json.corrupt")));
   EXPECT_TRUE(scores().empty());
   gc.reportScore("qv2leaderboard", 77, nullptr);

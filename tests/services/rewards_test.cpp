@@ -68,7 +68,7 @@ TEST_F(RewardsTest, BrokenStoredCountReadsAsNone) {
   Rewards::shared().update();
   drainAll();
   EXPECT_EQ(Rewards::shared().pendingRewards(), 0);
-  EXPECT_TRUE(logHas("rewards.json"));
+  EXPECT_TRUE(logged("rewards.json"));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // an empty main queue and a quiet log.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +17,16 @@
 #include "platform/Paths.h"
 #include "services/ServiceRecorder.h"
 #include "services/ServiceRegistry.h"
+#include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 namespace servicetest {
 
 class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quimble-services-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    folder_ = std::make_unique<testsupport::TempFolder>("quimble-services");
+    dir_ = folder_->path();
     platform::setDataDirectory(dir_);
     platform::setLogQuiet(true);
     platform::clearLog();
@@ -37,8 +38,7 @@ class ServiceTest : public ::testing::Test {
     platform::MainQueue::clear();
     platform::Clock::setShared(nullptr);
     platform::setLogQuiet(false);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
 
   // Runs the main queue until nothing more is posted.
@@ -56,15 +56,12 @@ class ServiceTest : public ::testing::Test {
     }
     return out;
   }
-  static bool logHas(const std::string& text) {
-    for (const auto& l : platform::logLines())
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  static bool logged(const std::string& text) { return testsupport::logged(text); }
   static std::vector<std::string> calls(const std::string& service) {
     return services::ServiceRecorder::shared().callNames(service);
   }
 
+  std::unique_ptr<testsupport::TempFolder> folder_;
   std::string dir_;
 };
 

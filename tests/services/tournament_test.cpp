@@ -106,7 +106,7 @@ TEST_F(TournamentTest, BadLengthsAndForfeits) {
   service->startLocalTournament(-5);
   drainAll();
   EXPECT_TRUE(hub.started.empty());
-  EXPECT_TRUE(logHas("length above 0"));
+  EXPECT_TRUE(logged("length above 0"));
 
   service->startLocalTournament(60);
   service->startLocalTournament(60);  // one at a time

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "Player.h"
-#include "game/fresh_world.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
@@ -33,46 +32,24 @@
 #include "play/Hero.h"
 #include "play/Terrain.h"
 #include "services/ServiceRegistry.h"
+#include "testsupport/FreshWorld.h"
 
 namespace {
 
 // Everything a run leaves behind goes with it: the next run starts as a
 // first launch would, with its own data folder and settings.
-class FreshWorld {
- public:
-  FreshWorld(const std::string& resources, platform::DeviceProfile profile, unsigned long long seed) {
-    char templ[] = "/tmp/quimble-calibrate-XXXXXX";
-    const char* made = mkdtemp(templ);
-    dataDir_ = made ? made : "";
-    if (!made) platform::logError("calibrate: no temporary data folder; settings stay in memory");
-    clock = resetToFreshWorld(dataDir_, resources);
+// On top of the tests' fresh world: the run's device, seed and settings.
+struct FreshWorld {
+  FreshWorld(const std::string& resources, platform::DeviceProfile profile, unsigned long long seed)
+      : world(resources), clock(world.clock()) {
     platform::Device::current().setProfile(profile);
     platform::Random::shared().seed(seed);
     platform::NotificationCenter::defaultCenter().removeAllObservers();
-    CoinManager::releaseCoinManager();
-    DataManager::releaseDataManager();
     AppSettings::defineUserDefaults();
   }
 
-  ~FreshWorld() {
-    engine::Director::resetSharedDirector();
-    CoinManager::releaseCoinManager();
-    DataManager::releaseDataManager();
-    platform::Application::shared().resetForTest();
-    platform::RunLoop::shared().reset();
-    platform::MainQueue::clear();
-    platform::AlertCenter::shared().reset();
-    SoundManager::releaseSoundManager();
-    platform::UserDefaults::resetStandard(dataDir_ + "/userdefaults.sqlite");
-    platform::Clock::setShared(nullptr);
-    std::error_code ec;
-    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-  }
-
+  testsupport::FreshWorld world;
   std::shared_ptr<platform::ManualClock> clock;
-
- private:
-  std::string dataDir_;
 };
 
 // The director's tick with both clocks moved by the same 1/60 s.
