@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "platform/data_test_support.h"
+#include "testsupport/TempFolder.h"
 #include "play/Coin.h"
 #include "play/CoinManager.h"
 #include "play/PickupTable.h"
@@ -50,7 +50,7 @@ class PickupTableTest : public ::testing::Test {
     platform::setResourceDirectoryOverride("");
     platform::Device::current().setProfile(savedProfile_);
   }
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
   platform::DeviceProfile savedProfile_{};
 };
 
