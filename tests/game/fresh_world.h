@@ -19,6 +19,7 @@
 #include "platform/RunLoop.h"
 #include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
+#include "road/ScreenNavigator.h"
 #include "services/ServiceRegistry.h"
 
 // Returns the manual clock now shared.
@@ -39,5 +40,6 @@ inline std::shared_ptr<platform::ManualClock> resetToFreshWorld(const std::strin
   SoundManager::releaseSoundManager();
   engine::AudioEngine::resetShared();
   engine::Director::resetSharedDirector();
+  ScreenNavigator::installShared();
   return clock;
 }

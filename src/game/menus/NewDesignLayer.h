@@ -3,6 +3,7 @@
 // invites the player to design the quimble in the store. Yes stores
 // "NewState" (no later game over shows it) and opens the store; close only
 // goes back to the overlay, and the invitation comes again next time.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,6 @@ class NewDesignLayer : public engine::Layer {
  public:
   // alloc + init: builds the pop-up.
   static std::shared_ptr<NewDesignLayer> node();
-  // Lets the game-over overlay show this invitation.
-  static void registerWithGameOver();
 
   NewDesignLayer();
   std::string className() const override { return "NewDesignLayer"; }
@@ -31,6 +30,9 @@ class NewDesignLayer : public engine::Layer {
   void actionBack(engine::MenuItem* sender);
 
   bool isLeaving() const { return leaving_; }
+  // How the overlay that shows this pop-up takes it away; false when that
+  // overlay is gone or no longer shows it, and the pop-up leaves alone.
+  void setOnClose(std::function<bool(engine::Node&)> onClose) { onClose_ = std::move(onClose); }
 
   // Children of the layer (the node tree owns them).
   engine::Sprite* bgSprite = nullptr;
@@ -42,4 +44,5 @@ class NewDesignLayer : public engine::Layer {
   void init();
 
   bool leaving_ = false;
+  std::function<bool(engine::Node&)> onClose_;
 };

@@ -49,8 +49,6 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   // The plain constructor: builds the run of setStageAndLevel.
   static std::shared_ptr<GameLayer> node();
   static std::shared_ptr<engine::Scene> scene();
-  // Makes the menus' road into play build this layer (done at start-up).
-  static void registerPlayScene();
 
   GameLayer();
   ~GameLayer() override;

@@ -17,8 +17,6 @@ class Sprite;
 class GameOverLayer : public RunEndOverlay {
  public:
   using Target = std::function<void(GameOverLayer*)>;
-  // Makes the store invitation shown over the overlay.
-  using DesignLayerMaker = std::function<engine::NodePtr()>;
 
   static std::shared_ptr<GameOverLayer> node() { return std::make_shared<GameOverLayer>(); }
   // init
@@ -30,9 +28,6 @@ class GameOverLayer : public RunEndOverlay {
   // invitation's close button reaches its overlay this way); nullptr once
   // that overlay is freed.
   static GameOverLayer* instance();
-
-  // Who makes the store invitation; without one no invitation is shown.
-  static void setDesignLayerMaker(DesignLayerMaker maker);
 
   // --- set by the play layer before it adds the overlay ---
   // setTarget:selector: — `target` is called with this overlay; an empty one

@@ -34,8 +34,8 @@
 #include "shell/CAchievementViewController.h"
 #include "shell/CLeaderboardViewController.h"
 #include "shell/EngineBridge.h"
-#include "shell/FirstScene.h"
 #include "shell/Globals.h"
+#include "shell/Navigator.h"
 #include "shell/Ratenudge.h"
 #include "shell/RootViewController.h"
 
@@ -139,7 +139,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   ResourceManager::sharedResourceManager().loadLoadingData();  // 21
   ResourceManager::sharedResourceManager().loadData();
 
-  engine::NodePtr first = options_.firstScene ? options_.firstScene() : makeFirstScene();  // 22
+  engine::NodePtr first = options_.firstScene ? options_.firstScene() : Navigator::shared().firstScene();  // 22
   director.runWithScene(first);
   SaveWatch::start();  // over the first scene, so the alert has one to stand on
 
