@@ -23,6 +23,7 @@
 #include "play/DataManager.h"
 #include "play/GameLayer.h"
 #include "play/Hero.h"
+#include "road/ScreenNavigator.h"
 
 namespace bench {
 
@@ -40,6 +41,8 @@ inline std::filesystem::path prepareGame(const std::string& name) {
   platform::setDataDirectory(data.string());
   platform::setResourceDirectoryOverride(QUIMBLE_RESOURCES);
   platform::UserDefaults::resetStandard((data / "userdefaults.sqlite").string());
+  // The run's overlays reach the other screens as in the program.
+  ScreenNavigator::installShared();
   return data;
 }
 
