@@ -21,7 +21,7 @@
 #include "platform/Random.h"
 #include "platform/Script.h"
 #include "shell/AppDelegate.h"
-#include "shell/DesktopRun.h"
+#include "road/DesktopRun.h"
 
 int main(int argc, char** argv) {
   // Decoded pictures and upload buffers are large and short-lived. Left to

@@ -17,13 +17,6 @@ class AvatarFixture : public MenusFixture {
  public:
   using Tab = StoreSubAvatarLayer;
 
-  void TearDown() override {
-    MenusFixture::TearDown();
-    // The menus fixture puts the placeholder play scene in; later tests of
-    // the play scene expect the real one that it registers at start-up.
-    GameLayer::registerPlayScene();
-  }
-
   // Launches on `profile` and shows a fresh avatar tab.
   Tab* openTab(platform::DeviceProfile profile = platform::DeviceProfile::IPad) {
     platform::Device::current().setProfile(profile);

@@ -10,7 +10,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "kit/GrowButton.h"
-#include "menus/PlaySceneFactory.h"
+#include "shell/Navigator.h"
 #include "play/Objective.h"
 #include "play/Sky.h"
 
@@ -294,8 +294,8 @@ TEST_F(GameLayerLoopTest, PassingX7000MarksTheFirstGame) {
   EXPECT_TRUE(AppSettings::isEnterGame());
 }
 
-TEST_F(GameLayerLoopTest, MenusMakeThePlaySceneThroughTheFactory) {
-  auto scene = PlaySceneFactory::makePlayScene(2, 4, 0, true);
+TEST_F(GameLayerLoopTest, TheNavigatorMakesThePlaySceneOfTheRunAskedFor) {
+  auto scene = Navigator::shared().make({.to = Navigator::Screen::Play, .run = {2, 4, 0, true}});
   auto* g = dynamic_cast<GameLayer*>(scene.get());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(GameLayer::stage(), 2);

@@ -19,7 +19,7 @@ class GameLayerSessionTest : public MenusFixture {
     MenusFixture::SetUp();
     platform::setLogQuiet(true);
     launch();
-    GameLayer::registerPlayScene();  // the fixture put the placeholder back
+    navigator->standInPlay = false;  // the real play scene
   }
   void TearDown() override {
     platform::setLogQuiet(false);

@@ -13,9 +13,9 @@
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 #include "game_fixture.h"
+#include "navigator_stand_in.h"
 #include "menus/HelpLayer.h"
 #include "menus/LevelLayer.h"
-#include "menus/PlaySceneFactory.h"
 #include "menus/StageLayer.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -37,8 +37,7 @@ class MenusFixture : public GameFixture {
     StageLayer::resetForTest();
     LevelLayer::setStage(0);
     HelpLayer::setStage(0, 0);
-    savedPlayFactory_ = PlaySceneFactory::factory();
-    PlaySceneFactory::setFactory(nullptr);
+    navigator = std::make_unique<NavigatorStandIn>();
     engine::TextureCache::purgeSharedTextureCache();
     engine::SpriteFrameCache::purgeSharedSpriteFrameCache();
     platform::UrlOpener::shared().setRecording(true);
@@ -52,7 +51,7 @@ class MenusFixture : public GameFixture {
     delegate.reset();
     Ratenudge::resetForTest();
     platform::Device::current().setProfile(platform::DeviceProfile::IPad);
-    PlaySceneFactory::setFactory(savedPlayFactory_);  // later tests get the real play scene back
+    navigator.reset();  // later tests get the game's own navigator back
     GameFixture::TearDown();
   }
 
@@ -127,8 +126,9 @@ class MenusFixture : public GameFixture {
     return std::filesystem::path(sprite->getTexture()->getSource()).filename().string();
   }
 
-  std::unique_ptr<AppDelegate> delegate;
+  // The play screen is a stand-in unless a test says otherwise.
+  PlayStandIn* shownPlay() { return shownAs<PlayStandIn>(); }
 
- private:
-  PlaySceneFactory::Factory savedPlayFactory_;
+  std::unique_ptr<AppDelegate> delegate;
+  std::unique_ptr<NavigatorStandIn> navigator;
 };

@@ -4,7 +4,6 @@
 
 #include "engine/LabelTTF.h"
 #include "kit/AppSettings.h"
-#include "menus/PlayPlaceholderLayer.h"
 #include "play/GameLayer.h"
 #include "menus_fixture.h"
 
@@ -121,9 +120,9 @@ TEST_F(MenusLevelTest, TapsOnTiles) {
       EXPECT_EQ(shownName(), "LevelLayer");
       continue;
     }
-    auto* play = shownAs<PlayPlaceholderLayer>();
+    auto* play = shownPlay();
     ASSERT_TRUE(play);
-    EXPECT_EQ(play->level(), c.chosen);
+    EXPECT_EQ(play->run.level, c.chosen);
   }
 }
 
@@ -160,36 +159,33 @@ TEST_F(MenusLevelTest, HelpComesBeforeTheVeryFirstGame) {
       EXPECT_EQ(loading->getZOrder(), 100);
       settle();
     }
-    auto* play = shownAs<PlayPlaceholderLayer>();
+    auto* play = shownPlay();
     ASSERT_TRUE(play);
-    EXPECT_EQ(play->world(), 2);
-    EXPECT_EQ(play->level(), 2);
-    EXPECT_EQ(play->gameType(), 2);
-    EXPECT_FALSE(play->isMultiplayer());
+    EXPECT_EQ(play->run.world, 2);
+    EXPECT_EQ(play->run.level, 2);
+    EXPECT_EQ(play->run.gameType, 2);
+    EXPECT_FALSE(play->run.multiplayer);
   }
 }
 
-TEST_F(MenusLevelTest, ThePlaySceneComesFromItsFactory) {
+TEST_F(MenusLevelTest, ThePlaySceneIsAskedOfTheNavigator) {
   launch();
   AppSettings::setEnterGame();
-  struct Asked {
-    int world = 0, level = 0, gameType = -1;
-    bool multiplayer = true;
-  } asked;
-  PlaySceneFactory::setFactory([&](int world, int level, int gameType, bool multiplayer) {
-    asked = {world, level, gameType, multiplayer};
-    auto layer = std::make_shared<engine::Layer>();
-    return layer;
-  });
   AppSettings::setLevelForStage(4, 1);
   levelsOf(4);
+  navigator->moves.clear();
   tap({166, 514});
   settle();
-  EXPECT_EQ(asked.world, 4);
-  EXPECT_EQ(asked.level, 1);
-  EXPECT_EQ(asked.gameType, 4);
-  EXPECT_FALSE(asked.multiplayer);
-  EXPECT_EQ(shownName(), "Layer");
+  ASSERT_EQ(navigator->moves.size(), 1u);
+  const auto& move = navigator->lastMove();
+  EXPECT_EQ(move.to, Navigator::Screen::Play);
+  EXPECT_EQ(move.run.world, 4);
+  EXPECT_EQ(move.run.level, 1);
+  EXPECT_EQ(move.run.gameType, 4);
+  EXPECT_FALSE(move.run.multiplayer);
+  EXPECT_TRUE(move.purge);
+  EXPECT_FLOAT_EQ(move.fadeSeconds, 0.3f);
+  EXPECT_EQ(shownName(), "GameLayer");
 }
 
 }  // namespace

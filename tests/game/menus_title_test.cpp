@@ -8,7 +8,6 @@
 #include "engine/MenuItem.h"
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
-#include "menus/PlayPlaceholderLayer.h"
 #include "menus/TitleLayer.h"
 #include "menus_fixture.h"
 #include "platform/AlertCenter.h"
@@ -149,12 +148,12 @@ TEST_F(MenusTitleTest, TournamentStartAndTheTitleThatLeft) {
   tick();
   ASSERT_TRUE(transition());
   EXPECT_FLOAT_EQ(transition()->getDuration(), 0.1f);
-  auto* play = shownAs<PlayPlaceholderLayer>();
+  auto* play = shownPlay();
   ASSERT_TRUE(play);
-  EXPECT_EQ(play->world(), 1);
-  EXPECT_EQ(play->level(), 1);
-  EXPECT_EQ(play->gameType(), 0);
-  EXPECT_TRUE(play->isMultiplayer());
+  EXPECT_EQ(play->run.world, 1);
+  EXPECT_EQ(play->run.level, 1);
+  EXPECT_EQ(play->run.gameType, 0);
+  EXPECT_TRUE(play->run.multiplayer);
   EXPECT_TRUE(delegate->isInMultiplayer);
 
   // A new title: its play button clears the tournament flag; once it has

@@ -33,9 +33,10 @@ class InvitationStandIn : public engine::Layer {
 
 class GameOverOverlayTest : public OverlaysFixture {
  public:
-  void TearDown() override {
-    GameOverLayer::setDesignLayerMaker(nullptr);
-    OverlaysFixture::TearDown();
+  void SetUp() override {
+    OverlaysFixture::SetUp();
+    // No store invitation unless a test gives one.
+    navigator->invitation = [](const Navigator::InvitationClose&) { return engine::NodePtr(); };
   }
 
   // A game-over overlay set up as the play layer does it.
@@ -96,7 +97,7 @@ TEST_F(GameOverOverlayTest, ShowsTheScoreWithSpacesAroundTheColon) {
 
 TEST_F(GameOverOverlayTest, AcceptedInvitationLeavesButtonsAndBanner) {
   AppSettings::setStateNewState(true);
-  GameOverLayer::setDesignLayerMaker([] { return std::make_shared<InvitationStandIn>(); });
+  navigator->invitation = [](const Navigator::InvitationClose&) { return std::make_shared<InvitationStandIn>(); };
   auto* overlay = addOverlay(make(3, 5, false));
   EXPECT_EQ(overlay->designLayer, nullptr);
   EXPECT_TRUE(allButtonsVisible(*overlay));
@@ -105,10 +106,10 @@ TEST_F(GameOverOverlayTest, AcceptedInvitationLeavesButtonsAndBanner) {
 
 TEST_F(GameOverOverlayTest, InvitationHidesButtonsAndBannerAndItsCloseBringsButtonsBack) {
   std::shared_ptr<InvitationStandIn> invitation;
-  GameOverLayer::setDesignLayerMaker([&] {
+  navigator->invitation = [&](const Navigator::InvitationClose&) {
     invitation = std::make_shared<InvitationStandIn>();
     return invitation;
-  });
+  };
   auto* overlay = addOverlay(make(3, 5, false));  // "NewState" never stored
   ASSERT_NE(overlay->designLayer, nullptr);
   EXPECT_EQ(overlay->designLayer, invitation.get());

@@ -156,7 +156,6 @@ class ScreensLayoutTest : public MenusFixture, public ::testing::WithParamInterf
     launch();
   }
   void TearDown() override {
-    GameOverLayer::setDesignLayerMaker(nullptr);
     engine::Director::resetSharedDirector();
     CoinManager::releaseCoinManager();
     DataManager::releaseDataManager();
@@ -343,7 +342,8 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutInsideTheScreenAndLegible) {
   check("pause", pause.get());
   pause->removeFromParentAndCleanup(true);
 
-  GameOverLayer::setDesignLayerMaker(nullptr);  // the store invitation comes last
+  // The store invitation comes last.
+  navigator->invitation = [](const Navigator::InvitationClose&) { return engine::NodePtr(); };
   auto over = GameOverLayer::node();
   over->setRankingValue(60, 10, 1, 1);
   over->setPlayingTime(30);
@@ -367,7 +367,7 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutInsideTheScreenAndLegible) {
 
   auto invitationHost = GameOverLayer::node();
   invitationHost->setRankingValue(60, 10, 5, 3);
-  NewDesignLayer::registerWithGameOver();
+  navigator->invitation.reset();
   AppSettings::setStateNewState(false);
   game->addChild(invitationHost, 10);
   tick(30);

@@ -11,7 +11,6 @@ class StoreInvitationTest : public StoreFixture {
  public:
   void SetUp() override {
     StoreFixture::SetUp();
-    NewDesignLayer::registerWithGameOver();
     host = engine::Layer::create();
     show(host);
   }

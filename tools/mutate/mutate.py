@@ -11,7 +11,7 @@ A maintainer's tool, not part of CI: every mutant costs a rebuild of one file,
 a relink and a whole run of the game tests, so sample (--per-room) on a
 shared machine.
 
-  tools/mutate/mutate.py --per-room 20                  # shell, kit, play, menus
+  tools/mutate/mutate.py --per-room 20                  # shell, kit, play, menus, road
   tools/mutate/mutate.py --files src/game/play/Hero.cpp --per-file 10
   tools/mutate/mutate.py --list --rooms play            # the candidates, nothing built
   tools/mutate/mutate.py --per-room 20 --survivors      # after adding tests: the last survivors again
@@ -164,7 +164,7 @@ def test_environment(scratch):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--rooms", default="shell,kit,play,menus", help="rooms of src/game to sample (comma list)")
+    ap.add_argument("--rooms", default="shell,kit,play,menus,road", help="rooms of src/game to sample (comma list)")
     ap.add_argument("--files", nargs="*", help="source files to mutate instead of whole rooms")
     ap.add_argument("--per-room", type=int, default=20, help="mutants sampled per room")
     ap.add_argument("--per-file", type=int, help="mutants sampled per file (instead of per room)")

@@ -8,9 +8,8 @@
 #include "kit/ResourceManager.h"
 #include "kit/SoundManager.h"
 #include "menus/MenuScreen.h"
-#include "menus/PlaySceneFactory.h"
-#include "menus/TitleLayer.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 
 namespace {
 int g_world = 0;  // what closing the screen starts on the first-game road
@@ -72,21 +71,18 @@ void HelpLayer::actionBack() {
   setIsTouchEnabled(false);
   AppDelegate* app = AppDelegate::sharedAppDelegate();
   if (app && app->fFromTitleForHelp) {
-    auto title = TitleLayer::node();
-    removeSceneCache();
-    MenuScreen::purgeUnusedCaches();
-    app->fFromTitleForHelp = false;
-    MenuScreen::fadeTo(title, MenuScreen::kFadeSeconds);
+    Navigator::shared().go({.to = Navigator::Screen::Title, .onBuilt = [this, app] {
+                              removeSceneCache();
+                              app->fFromTitleForHelp = false;
+                            }});
     return;
   }
-  MenuScreen::addLoadingPicture(*this, {240, 160}, {512, 384}, 100);
+  Navigator::shared().addLoadingPicture(*this, {240, 160}, {512, 384}, 100);
   scheduleOnce("onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
 }
 
 void HelpLayer::onActionPlay() {
-  auto play = PlaySceneFactory::makePlayScene(g_world, g_level, g_world, false);
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(play, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Play, .run = {g_world, g_level, g_world, false}});
 }
 
 void HelpLayer::removeSceneCache() {

@@ -13,13 +13,10 @@
 #include "kit/SoundManager.h"
 #include "menus/HelpLayer.h"
 #include "menus/MenuScreen.h"
-#include "menus/PlaySceneFactory.h"
-#include "menus/StageLayer.h"
-#include "menus/StoreLayer.h"
-#include "play/GameLayer.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 #include "shell/RootViewController.h"
 
 namespace {
@@ -173,41 +170,34 @@ void LevelLayer::actionLevel(int level) {
   if (leaving_) return;
   stopTakingInput();
   const bool firstGameDone = AppSettings::isEnterGame();
-  GameLayer::setStageAndLevel(world_, level);
+  Navigator::shared().chooseRun(world_, level);
   nLevelIdx = level;
   if (firstGameDone) {
-    MenuScreen::addLoadingPicture(*this, {240, 160}, {512, 384}, 4);
+    Navigator::shared().addLoadingPicture(*this, {240, 160}, {512, 384}, 4);
     scheduleOnce("onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
     return;
   }
   // Before the very first game the help screen comes first; it starts the level.
-  auto help = HelpLayer::node();
-  HelpLayer::setStage(world_, level);
-  services::Analytics::shared().logEvent("LevelChosen");
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(help, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Help, .onBuilt = [this, level] {
+                            HelpLayer::setStage(world_, level);
+                            services::Analytics::shared().logEvent("LevelChosen");
+                          }});
 }
 
 void LevelLayer::onActionPlay() {
-  auto play = PlaySceneFactory::makePlayScene(world_, nLevelIdx, world_, false);
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(play, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Play, .run = {world_, nLevelIdx, world_, false}});
 }
 
 void LevelLayer::actionBack(engine::MenuItem*) {
   if (leaving_) return;
   stopTakingInput();
   if (auto* root = rootViewController()) root->hideLevelSelectionAdView();
-  auto next = StageLayer::node();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::WorldSelection});
 }
 
 void LevelLayer::actionStore(engine::MenuItem*) {
   if (leaving_) return;
   stopTakingInput();
   services::Analytics::shared().logEvent("storePressed");
-  auto next = StoreLayer::node();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Store});
 }

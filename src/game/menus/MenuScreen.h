@@ -1,7 +1,7 @@
 #pragma once
 // What the menu screens share: the device layout choice, the picture names
-// by device, the loading picture, the cache purge and the fade between
-// screens.
+// by device and the worlds' numbers. Moves between screens, with their
+// fade, purge and loading picture, belong to the navigator.
 #include <string>
 
 #include "engine/Node.h"
@@ -11,8 +11,6 @@ class MenuScreen {
  public:
   MenuScreen() = delete;
 
-  static constexpr float kFadeSeconds = 0.3f;
-  static constexpr float kTournamentFadeSeconds = 0.1f;
   static constexpr float kLoadingSeconds = 0.2f;
   static constexpr int kFirstWorld = 1;
   static constexpr int kLastWorld = 6;
@@ -30,11 +28,4 @@ class MenuScreen {
 
   static bool isWorld(int world) { return world >= kFirstWorld && world <= kLastWorld; }
   static int clampWorld(int world);
-
-  // Drops the textures, then the sprite frames, that nothing uses any more.
-  static void purgeUnusedCaches();
-  // Replaces the running scene with `layer` through a fade through black.
-  static void fadeTo(engine::NodePtr layer, float seconds);
-  // The loading picture at the middle of the screen (or at `phone`/`pad`), added to `layer`.
-  static void addLoadingPicture(engine::Node& layer, engine::Vec2 phone, engine::Vec2 pad, int z);
 };

@@ -6,14 +6,9 @@
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
 #include "menus/MenuScreen.h"
-#include "menus/StoreLayer.h"
 #include "platform/Log.h"
-#include "play/GameOverLayer.h"
 #include "services/Analytics.h"
-
-void NewDesignLayer::registerWithGameOver() {
-  GameOverLayer::setDesignLayerMaker([]() -> engine::NodePtr { return NewDesignLayer::node(); });
-}
+#include "shell/Navigator.h"
 
 NewDesignLayer::NewDesignLayer() = default;
 
@@ -51,22 +46,14 @@ void NewDesignLayer::actionYes(engine::MenuItem*) {
   leaving_ = true;
   AppSettings::setStateNewState(true);
   services::Analytics::shared().logEvent("storePressed");
-  auto store = StoreLayer::node();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(store, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Store});
 }
 
 void NewDesignLayer::actionBack(engine::MenuItem*) {
   if (leaving_) return;
-  // The overlay that shows this pop-up closes it; the most recent one only
-  // when the pop-up hangs elsewhere.
-  GameOverLayer* over = dynamic_cast<GameOverLayer*>(getParent());
-  if (!over || over->designLayer != this) over = GameOverLayer::instance();
-  if (over && over->designLayer == this) {
-    over->removeNewDesignLayer();
-    return;
-  }
-  platform::logWarning("store invitation: no game-over overlay shows it; closing it alone");
   auto self = sharedFromThis();  // alive until this handler returns
+  // The overlay that shows this pop-up closes it.
+  if (onClose_ && onClose_(*this)) return;
+  platform::logWarning("store invitation: no game-over overlay shows it; closing it alone");
   removeFromParentAndCleanup(true);
 }

@@ -3,6 +3,7 @@
 // invites the player to design the quimble in the store. Yes stores
 // "NewState" (no later game over shows it) and opens the store; close only
 // goes back to the overlay, and the invitation comes again next time.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,6 @@ class GrowButton;
 
 class NewDesignLayer : public engine::Layer, public ScreenFactory<NewDesignLayer> {
  public:
-  // Lets the game-over overlay show this invitation.
-  static void registerWithGameOver();
 
   NewDesignLayer();
   std::string className() const override { return "NewDesignLayer"; }
@@ -30,6 +29,9 @@ class NewDesignLayer : public engine::Layer, public ScreenFactory<NewDesignLayer
   void actionBack(engine::MenuItem* sender);
 
   bool isLeaving() const { return leaving_; }
+  // How the overlay that shows this pop-up takes it away; false when that
+  // overlay is gone or no longer shows it, and the pop-up leaves alone.
+  void setOnClose(std::function<bool(engine::Node&)> onClose) { onClose_ = std::move(onClose); }
 
   // Children of the layer (the node tree owns them).
   engine::Sprite* bgSprite = nullptr;
@@ -42,4 +44,5 @@ class NewDesignLayer : public engine::Layer, public ScreenFactory<NewDesignLayer
   void init();
 
   bool leaving_ = false;
+  std::function<bool(engine::Node&)> onClose_;
 };

@@ -10,10 +10,10 @@
 #include "kit/ScoreManager.h"
 #include "kit/SoundManager.h"
 #include "menus/MenuScreen.h"
-#include "menus/TitleLayer.h"
 #include "platform/AlertView.h"
 #include "platform/Log.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 
 namespace {
 // The delegate's localized picture names; the names themselves without one.
@@ -157,7 +157,7 @@ void OptionLayer::actionBack(engine::MenuItem*) {
   if (leaving_) return;
   leaving_ = true;
   // Unlike the other menus, nothing is dropped from the caches here.
-  MenuScreen::fadeTo(TitleLayer::node(), MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Title, .purge = false});
 }
 
 void OptionLayer::draw(engine::RenderDevice& device) {

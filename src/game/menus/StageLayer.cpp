@@ -15,11 +15,11 @@
 #include "kit/SoundManager.h"
 #include "menus/LevelLayer.h"
 #include "menus/MenuScreen.h"
-#include "menus/TitleLayer.h"
 #include "platform/Log.h"
 #include "services/Analytics.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 #include "shell/RootViewController.h"
 
 namespace {
@@ -194,7 +194,7 @@ void StageLayer::stopTakingInput() {
 void StageLayer::actionPlay(engine::MenuItem*) {
   if (leaving_) return;
   stopTakingInput();
-  MenuScreen::addLoadingPicture(*this, {240, 200}, {512, 480}, 4);
+  Navigator::shared().addLoadingPicture(*this, {240, 200}, {512, 480}, 4);
   scheduleOnce("onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
 }
 
@@ -204,18 +204,14 @@ void StageLayer::onActionPlay() {
   LevelLayer::setStage(world);
   AppSettings::setStage(world);
   loadStageInformation(world);
-  auto next = LevelLayer::node();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::LevelSelection});
 }
 
 void StageLayer::actionBack(engine::MenuItem*) {
   if (leaving_) return;
   stopTakingInput();
   services::Analytics::shared().logEvent("World Selection-back pressed");
-  auto next = TitleLayer::node();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Title});
 }
 
 void StageLayer::actionTest(engine::MenuItem*) {

@@ -10,9 +10,7 @@
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
 #include "kit/SoundManager.h"
-#include "menus/LevelLayer.h"
 #include "menus/MenuScreen.h"
-#include "menus/NewDesignLayer.h"
 #include "menus/StoreSubAvatarLayer.h"
 #include "menus/StoreSubPowerupLayer.h"
 #include "menus/StoreSubUpgradeLayer.h"
@@ -20,17 +18,11 @@
 #include "platform/Log.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 
 namespace {
 constexpr const char* kFont = "Sphericals";
 constexpr const char* kPlaceholder = "11";
-
-// The game-over overlay's invitation leads into the store; the program links
-// this file through the title's store button.
-const bool g_invitationRegistered = [] {
-  NewDesignLayer::registerWithGameOver();
-  return true;
-}();
 
 services::InterstitialAds& interstitials() {
   AppDelegate* app = AppDelegate::sharedAppDelegate();
@@ -236,15 +228,11 @@ void StoreLayer::actionBack(engine::MenuItem*) {
   if (leaving_) return;
   leaving_ = true;
   AppDelegate* app = AppDelegate::sharedAppDelegate();
-  engine::NodePtr next;
-  if (app && app->fFromTitleLayer) {
-    next = TitleLayer::node();
-    interstitials().showInterstitial("ExitedFromStore");
-  } else {
-    next = LevelLayer::node();
-  }
-  removeSceneCache();
-  MenuScreen::purgeUnusedCaches();
-  if (app) app->fFromTitleLayer = false;
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  const bool toTitle = app && app->fFromTitleLayer;
+  Navigator::shared().go({.to = toTitle ? Navigator::Screen::Title : Navigator::Screen::LevelSelection,
+                          .onBuilt = [this, app, toTitle] {
+                            if (toTitle) interstitials().showInterstitial("ExitedFromStore");
+                            removeSceneCache();
+                            if (app) app->fFromTitleLayer = false;
+                          }});
 }

@@ -17,12 +17,7 @@
 #include "kit/AppSettings.h"
 #include "kit/GrowButton.h"
 #include "kit/SoundManager.h"
-#include "menus/HelpLayer.h"
 #include "menus/MenuScreen.h"
-#include "menus/PlaySceneFactory.h"
-#include "menus/StageLayer.h"
-#include "menus/OptionLayer.h"
-#include "menus/StoreLayer.h"
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
@@ -31,11 +26,9 @@
 #include "services/Analytics.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
-#include "shell/FirstScene.h"
 #include "shell/GameCenterManager.h"
 #include "shell/Globals.h"
-
-engine::NodePtr makeFirstScene() { return TitleLayer::node(); }
+#include "shell/Navigator.h"
 
 namespace {
 constexpr const char* kTournamentStarted = "START_TOURNAMENT";
@@ -168,11 +161,8 @@ void TitleLayer::actionMission(engine::MenuItem*) {
   hideRewardsButton();
   if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->isInMultiplayer = false;
   logEvent("playPressed");
-  StageLayer::getCurStage();
-  auto next = StageLayer::node();
-  removeSceneCache();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go(
+      {.to = Navigator::Screen::WorldSelection, .storedWorld = true, .onBuilt = [this] { removeSceneCache(); }});
 }
 
 void TitleLayer::actionStore(engine::MenuItem*) {
@@ -180,12 +170,11 @@ void TitleLayer::actionStore(engine::MenuItem*) {
   leaving_ = true;
   hideRewardsButton();
   logEvent("storePressed");
-  auto next = StoreLayer::node();
-  removeSceneCache();
-  // The store's close comes back here.
-  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->fFromTitleLayer = true;
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Store, .onBuilt = [this] {
+                            removeSceneCache();
+                            // The store's close comes back here.
+                            if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->fFromTitleLayer = true;
+                          }});
 }
 
 void TitleLayer::actionHelp(engine::MenuItem*) {
@@ -193,20 +182,16 @@ void TitleLayer::actionHelp(engine::MenuItem*) {
   leaving_ = true;
   hideRewardsButton();
   logEvent("helpPressed");
-  auto next = HelpLayer::node();
-  if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->fFromTitleForHelp = true;
-  removeSceneCache();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Help, .onBuilt = [this] {
+                            if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->fFromTitleForHelp = true;
+                            removeSceneCache();
+                          }});
 }
 
 void TitleLayer::actionOptions(engine::MenuItem*) {
   if (leaving_) return;
   leaving_ = true;
-  auto next = OptionLayer::node();
-  removeSceneCache();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, MenuScreen::kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Options, .onBuilt = [this] { removeSceneCache(); }});
 }
 
 void TitleLayer::receiveTournamentStartedNotification(const platform::Notification&) { startTournamentRun(); }
@@ -218,8 +203,10 @@ void TitleLayer::startTournamentRun() {
   tournamentStarted_ = true;
   leaving_ = true;
   if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->isInMultiplayer = true;
-  auto play = PlaySceneFactory::makePlayScene(1, 1, 0, true);
-  MenuScreen::fadeTo(play, MenuScreen::kTournamentFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::Play,
+                          .run = {.world = 1, .level = 1, .gameType = 0, .multiplayer = true},
+                          .fadeSeconds = Navigator::kTournamentFadeSeconds,
+                          .purge = false});
 }
 
 // --- buttons that stay on the title ---

@@ -13,13 +13,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
-#include "engine/TransitionScene.h"
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
-#include "menus/PlaySceneFactory.h"
-#include "menus/MenuScreen.h"
-#include "menus/StageLayer.h"
-#include "menus/TitleLayer.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -31,6 +26,7 @@
 #include "play/Sky.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 
 namespace {
 
@@ -44,28 +40,11 @@ constexpr int kPauseOverlayTag = 0x9a5e;
 const char* const szStageNameForGameLayer[6] = {"Snow Everywhere", "Desert Wind",   "The Big City",
                                                 "Martian Quimbles", "Magical Park", "Under the sea"};
 
-// The menus reach play through this seam; the program links this file.
-const bool g_registered = [] {
-  GameLayer::registerPlayScene();
-  return true;
-}();
-
 void saveWallet(int coins) { AppSettings::setMyQC(coins); }
 
 }  // namespace
 
 // --- class operations ---
-
-void GameLayer::registerPlayScene() {
-  PlaySceneFactory::setFactory([](int world, int level, int gameType, bool multiplayer) -> engine::NodePtr {
-    setStageAndLevel(world, level);
-    auto layer = node();
-    if (!layer) return nullptr;
-    layer->setMGameType(gameType);
-    if (multiplayer) layer->setIsMultiplayer(true);
-    return layer;
-  });
-}
 
 void GameLayer::setStageAndLevel(int stage, int level) {
   g_stage = stage;
@@ -299,10 +278,7 @@ void GameLayer::actionGameCompleted() {
 
 void GameLayer::alertViewClicked(int tag, int) {
   if (tag != kWorldCompletedAlertTag) return;
-  StageLayer::getCurStage();
-  auto next = StageLayer::node();
-  MenuScreen::purgeUnusedCaches();
-  MenuScreen::fadeTo(next, kFadeSeconds);
+  Navigator::shared().go({.to = Navigator::Screen::WorldSelection, .fadeSeconds = kFadeSeconds, .storedWorld = true});
 }
 
 void GameLayer::changePlayerDone(int) { RunEnd::submitScore(mScore); }
@@ -334,5 +310,5 @@ void GameLayer::tournamentEnded() {
   platform::logInfo("TournamentEnded");
   saveWallet(_goldCoinCount);
   SoundManager::sharedSoundManager().stopBackgroundMusic();
-  engine::Director::sharedDirector().replaceScene(engine::TransitionFade::create(kFadeSeconds, TitleLayer::node()));
+  Navigator::shared().go({.to = Navigator::Screen::Title, .fadeSeconds = kFadeSeconds, .purge = false});
 }

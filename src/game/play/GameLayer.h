@@ -52,8 +52,6 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   static int stage();
   static int level();
 
-  // Makes the menus' road into play build this layer (done at start-up).
-  static void registerPlayScene();
 
   GameLayer();
   ~GameLayer() override;

@@ -9,19 +9,14 @@
 #include "platform/MainQueue.h"
 #include "services/InterstitialAds.h"
 #include "shell/AppDelegate.h"
+#include "shell/Navigator.h"
 #include "shell/RootViewController.h"
 
 namespace {
 GameOverLayer* g_instance = nullptr;
-GameOverLayer::DesignLayerMaker& designLayerMaker() {
-  static GameOverLayer::DesignLayerMaker maker;
-  return maker;
-}
 }  // namespace
 
 GameOverLayer* GameOverLayer::instance() { return g_instance; }
-
-void GameOverLayer::setDesignLayerMaker(DesignLayerMaker maker) { designLayerMaker() = std::move(maker); }
 
 GameOverLayer::GameOverLayer() : RunEndOverlay("SCORE : ") {
   g_instance = this;
@@ -80,8 +75,14 @@ void GameOverLayer::onExit() {
 void GameOverLayer::dispNewDesignLayer() {
   if (AppSettings::getStateNewState()) return;
   if (designLayer) return;  // already over the overlay
-  auto& maker = designLayerMaker();
-  engine::NodePtr invitation = maker ? maker() : nullptr;
+  std::weak_ptr<engine::Node> weak = weak_from_this();
+  engine::NodePtr invitation = Navigator::shared().makeInvitation([weak](engine::Node& closing) {
+    auto node = weak.lock();
+    auto* self = static_cast<GameOverLayer*>(node.get());
+    if (!self || self->designLayer != &closing) return false;
+    self->removeNewDesignLayer();
+    return true;
+  });
   if (!invitation) {
     platform::logInfo("game over: the store invitation is not available");
     return;

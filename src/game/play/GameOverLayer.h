@@ -18,8 +18,6 @@ class Sprite;
 class GameOverLayer : public RunEndOverlay, public ScreenFactory<GameOverLayer> {
  public:
   using Target = std::function<void(GameOverLayer*)>;
-  // Makes the store invitation shown over the overlay.
-  using DesignLayerMaker = std::function<engine::NodePtr()>;
 
   // init
   GameOverLayer();
@@ -30,9 +28,6 @@ class GameOverLayer : public RunEndOverlay, public ScreenFactory<GameOverLayer> 
   // invitation's close button reaches its overlay this way); nullptr once
   // that overlay is freed.
   static GameOverLayer* instance();
-
-  // Who makes the store invitation; without one no invitation is shown.
-  static void setDesignLayerMaker(DesignLayerMaker maker);
 
   // --- set by the play layer before it adds the overlay ---
   // setTarget:selector: — `target` is called with this overlay; an empty one

@@ -1,9 +1,7 @@
 #include "play/PauseLayer.h"
 
 #include "kit/GrowButton.h"
-#include "menus/LevelLayer.h"
 #include "shell/AppDelegate.h"
-#include "menus/TitleLayer.h"
 #include "shell/RootViewController.h"
 
 std::shared_ptr<PauseLayer> PauseLayer::initWithObjective(const std::string& objective) {
@@ -48,12 +46,12 @@ void PauseLayer::actionNewGame(engine::MenuItem*) {
 
 void PauseLayer::actionLevelMenu(engine::MenuItem*) {
   auto self = weak_from_this().lock();
-  leavePlayTo([] { return LevelLayer::node(); }, true);
+  leavePlayTo(Navigator::Screen::LevelSelection, true);
   removeFromParentAndCleanup(true);
 }
 
 void PauseLayer::actionMainMenu(engine::MenuItem*) {
   auto self = weak_from_this().lock();
-  leavePlayTo([] { return TitleLayer::node(); }, true);
+  leavePlayTo(Navigator::Screen::Title, true);
   removeFromParentAndCleanup(true);
 }

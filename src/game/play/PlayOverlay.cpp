@@ -2,9 +2,7 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "engine/TransitionScene.h"
 #include "kit/GrowButton.h"
 #include "kit/SoundManager.h"
 #include "platform/Device.h"
@@ -39,17 +37,13 @@ void PlayOverlay::handBackAndRemove() {
   removeFromParentAndCleanup(true);
 }
 
-void PlayOverlay::leavePlayTo(const std::function<engine::NodePtr()>& makeNext, bool reportForfeit) {
+void PlayOverlay::leavePlayTo(Navigator::Screen to, bool reportForfeit) {
   if (reportForfeit) services::TournamentService::shared().reportForfeit();
   // Leaving the run ends a tournament run too: the next runs are normal ones.
   if (AppDelegate* a = app()) a->isInMultiplayer = false;
   SoundManager::sharedSoundManager().stopBackgroundMusic();
-  engine::NodePtr next = makeNext ? makeNext() : nullptr;
-  if (!next) {
-    platform::logError("play overlay: no screen to leave for");
-    return;
-  }
-  engine::Director::sharedDirector().replaceScene(engine::TransitionFade::create(kFadeSeconds, std::move(next)));
+  // Leaving a run drops nothing from the caches.
+  Navigator::shared().go({.to = to, .fadeSeconds = kFadeSeconds, .purge = false});
 }
 
 engine::Sprite* PlayOverlay::addPicture(const std::string& phoneFile, const std::string& padFile,

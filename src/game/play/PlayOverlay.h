@@ -9,6 +9,7 @@
 
 #include "engine/LayerColor.h"
 #include "engine/MenuItem.h"
+#include "shell/Navigator.h"
 
 class AppDelegate;
 class GrowButton;
@@ -46,12 +47,12 @@ class PlayOverlay : public engine::LayerColor {
   // clean-up. Safe from the overlay's own button: the overlay is kept alive
   // until this returns, and nothing of it is touched after the removal.
   void handBackAndRemove();
-  // Leaves the play scene for the screen `makeNext` builds, through a fade
-  // through black: tells the tournament service of a forfeit when asked,
-  // ends a tournament run (clears the application's tournament flag) and
-  // stops the music. The screen is built only after the music has stopped,
-  // so the menu music it starts keeps playing.
-  void leavePlayTo(const std::function<engine::NodePtr()>& makeNext, bool reportForfeit);
+  // Leaves the play scene for the screen `to`, through a fade through black:
+  // tells the tournament service of a forfeit when asked, ends a tournament
+  // run (clears the application's tournament flag) and stops the music. The
+  // screen is built only after the music has stopped, so the menu music it
+  // starts keeps playing.
+  void leavePlayTo(Navigator::Screen to, bool reportForfeit);
 
   // A picture child at the device's place.
   engine::Sprite* addPicture(const std::string& phoneFile, const std::string& padFile, engine::Vec2 phonePos,

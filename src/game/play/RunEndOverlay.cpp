@@ -2,8 +2,6 @@
 
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
-#include "menus/LevelLayer.h"
-#include "menus/StoreLayer.h"
 #include "services/Analytics.h"
 #include "shell/AppDelegate.h"
 
@@ -43,7 +41,7 @@ void RunEndOverlay::addScoreLabel(engine::Vec2 phonePos, engine::Vec2 padPos) {
 
 void RunEndOverlay::showScore(int score) { labelScore->setString(scorePrefix_ + std::to_string(score)); }
 
-void RunEndOverlay::actionLevelMenu(engine::MenuItem*) { leavePlayTo([] { return LevelLayer::node(); }, true); }
+void RunEndOverlay::actionLevelMenu(engine::MenuItem*) { leavePlayTo(Navigator::Screen::LevelSelection, true); }
 
 void RunEndOverlay::actionTryAgain(engine::MenuItem*) {
   _nextLevel = false;
@@ -64,4 +62,4 @@ void RunEndOverlay::actionGameCenter(engine::MenuItem*) {
   if (AppDelegate* a = app()) a->showLeaderboard();
 }
 
-void RunEndOverlay::actionStore(engine::MenuItem*) { leavePlayTo([] { return StoreLayer::node(); }, false); }
+void RunEndOverlay::actionStore(engine::MenuItem*) { leavePlayTo(Navigator::Screen::Store, false); }

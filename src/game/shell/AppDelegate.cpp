@@ -29,12 +29,12 @@
 #include "shell/BonusTimer.h"
 #include "shell/EngineBridge.h"
 #include "shell/FacebookFront.h"
-#include "shell/FirstScene.h"
 #include "shell/GameCenterFront.h"
 #include "shell/Globals.h"
 #include "shell/InstallReport.h"
 #include "shell/InterstitialFront.h"
 #include "shell/Localisation.h"
+#include "shell/Navigator.h"
 #include "shell/Ratenudge.h"
 #include "shell/RewardsFront.h"
 #include "shell/RootViewController.h"
@@ -159,7 +159,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   ResourceManager::sharedResourceManager().loadLoadingData();  // 21
   ResourceManager::sharedResourceManager().loadData();
 
-  engine::NodePtr first = options_.firstScene ? options_.firstScene() : makeFirstScene();  // 22
+  engine::NodePtr first = options_.firstScene ? options_.firstScene() : Navigator::shared().firstScene();  // 22
   director.runWithScene(first);
   SaveWatch::start();  // over the first scene, so the alert has one to stand on
 

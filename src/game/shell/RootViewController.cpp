@@ -2,12 +2,12 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "menus/TitleLayer.h"
 #include "platform/BuildConfig.h"
 #include "platform/Device.h"
 #include "services/BannerAds.h"
 #include "shell/Globals.h"
 #include "shell/IntroMovieScreen.h"
+#include "shell/Navigator.h"
 
 RootViewController::RootViewController() = default;
 
@@ -80,15 +80,17 @@ void RootViewController::Return(bool /*animated*/) {
   // The desktop has no view animations: dismissed at once either way.
   auto dismissed = std::move(modalViewController_);
   modalViewController_.reset();
-  if (g_bIsComplate) engine::Director::sharedDirector().replaceScene(TitleLayer::node());
+  if (g_bIsComplate) Navigator::shared().go({.to = Navigator::Screen::Title, .fadeSeconds = 0, .purge = false});
 }
 
 void RootViewController::replaceScreen() {
   auto& director = engine::Director::sharedDirector();
   if (g_bIsComplate) {
-    director.replaceScene(TitleLayer::node());
+    Navigator::shared().go({.to = Navigator::Screen::Title, .fadeSeconds = 0, .purge = false});
   } else {
-    director.runWithScene(TitleLayer::scene());
+    auto scene = engine::Scene::create();
+    if (auto title = Navigator::shared().make({.to = Navigator::Screen::Title})) scene->addChild(title);
+    director.runWithScene(scene);
   }
   // The film stopped the animation; the title must run (the first scene of
   // an empty director starts it, a replaced one does not).

@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
+#include "road/ScreenNavigator.h"
 #include "services/ServiceRegistry.h"
 
 namespace testsupport {
@@ -59,6 +60,8 @@ std::shared_ptr<platform::ManualClock> FreshWorld::reset(const std::string& data
   SoundManager::releaseSoundManager();
   engine::AudioEngine::resetShared();
   engine::Director::resetSharedDirector();
+  // The run's overlays reach the other screens as in the program.
+  ScreenNavigator::installShared();
   return clock;
 }
 

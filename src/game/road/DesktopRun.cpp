@@ -1,4 +1,4 @@
-#include "shell/DesktopRun.h"
+#include "road/DesktopRun.h"
 
 #include <cstdio>
 #include <fstream>
@@ -20,9 +20,8 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Script.h"
-#include "play/GameLayer.h"
+#include "road/ScreenNavigator.h"
 #include "shell/AppDelegate.h"
-#include "shell/FirstScene.h"
 #include "shell/IntroMovieScreen.h"
 #include "shell/RootViewController.h"
 
@@ -94,6 +93,7 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
   }
 
   engine::FontRegistry::shared().registerResourceFonts(platform::resourceDirectory());
+  ScreenNavigator::installShared();
 
   AppDelegate::Options options;
   options.offscreen = o.offscreen;
@@ -104,14 +104,12 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
       // The sky and the hills show the stored world, which world selection
       // sets on the road through the menus: choose W here as it would.
       AppSettings::setStage(world);
-      GameLayer::setStageAndLevel(world, level);
-      auto layer = GameLayer::node();
+      auto layer = Navigator::shared().make({.to = Navigator::Screen::Play, .run = {world, level, world, false}});
       if (!layer) {
         platform::logError("--play: world " + std::to_string(world) + " level " + std::to_string(level) +
                            " could not be built; starting at the title");
-        return makeFirstScene();
+        return Navigator::shared().firstScene();
       }
-      layer->setMGameType(world);
       return layer;
     };
   }

@@ -17,7 +17,7 @@
 #include "platform/PropertyList.h"
 #include "platform/StringTable.h"
 #include "play/DataManager.h"
-#include "shell/DesktopRun.h"
+#include "road/DesktopRun.h"
 
 namespace {
 // Empty when the entry loads, else why not.
