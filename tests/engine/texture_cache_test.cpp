@@ -13,22 +13,23 @@ using graphics_test::writeSolidPNG;
 class TextureCacheTest : public GraphicsTest {};
 
 TEST_F(TextureCacheTest, SameNameGivesSameTextureWithItsPixelAndPointSize) {
-  writeSolidPNG(folder.file("coin.png"), 12, 8, 255, 0, 0);
+  // Neither side a power of two: uploaded as it is (see TexturePadTest).
+  writeSolidPNG(folder.file("coin.png"), 12, 10, 255, 0, 0);
   auto& cache = TextureCache::sharedTextureCache();
   auto a = cache.addImage("coin.png");
   auto b = cache.addImage("coin.png");
   EXPECT_EQ(a, b);
   EXPECT_FALSE(cache.isPlaceholder(a));
   EXPECT_EQ(a->getPixelsWide(), 12);
-  EXPECT_EQ(a->getPixelsHigh(), 8);
-  EXPECT_EQ(a->getContentSize(), Size(12, 8));
+  EXPECT_EQ(a->getPixelsHigh(), 10);
+  EXPECT_EQ(a->getContentSize(), Size(12, 10));
   EXPECT_EQ(cache.textureForKey("coin.png"), a);
 
   // Retina: a picture file is 1x, a point per pixel (drawn at twice its
   // pixel size); a texture made at screen resolution counts half as many points.
   Director::sharedDirector().setContentScaleFactor(2);
-  EXPECT_EQ(a->getContentSize(), Size(12, 8));
-  EXPECT_EQ(Sprite::create("coin.png")->getContentSize(), Size(12, 8));
+  EXPECT_EQ(a->getContentSize(), Size(12, 10));
+  EXPECT_EQ(Sprite::create("coin.png")->getContentSize(), Size(12, 10));
   std::vector<uint8_t> px(20 * 10 * 4, 255);
   auto screenRes = Texture2D::createWithData(px.data(), PixelFormat::RGBA8888, 20, 10);
   EXPECT_EQ(screenRes->getContentSize(), Size(10, 5));
