@@ -69,16 +69,37 @@ std::shared_ptr<Texture2D> Texture2D::createWithData(const void* pixels, PixelFo
   return tex;
 }
 
+std::vector<uint8_t> Texture2D::padToOneSizeClass(const std::vector<uint8_t>& rgba, int& width, int& height) {
+  auto pow2 = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+  if (width <= 0 || height <= 0 || pow2(width) == pow2(height)) return {};
+  const int w = width, h = height;
+  const int padW = pow2(w) ? w + 1 : w, padH = pow2(h) ? h + 1 : h;
+  std::vector<uint8_t> out(static_cast<size_t>(padW) * padH * 4);
+  for (int y = 0; y < padH; ++y) {
+    const uint8_t* src = rgba.data() + static_cast<size_t>(std::min(y, h - 1)) * w * 4;
+    uint8_t* dst = out.data() + static_cast<size_t>(y) * padW * 4;
+    std::copy(src, src + static_cast<size_t>(w) * 4, dst);
+    if (padW > w) std::copy(src + static_cast<size_t>(w - 1) * 4, src + static_cast<size_t>(w) * 4, dst + w * 4);
+  }
+  width = padW;
+  height = padH;
+  return out;
+}
+
 std::shared_ptr<Texture2D> Texture2D::createWithImage(const Image& image) {
   if (image.width() <= 0 || image.height() <= 0) return nullptr;
   PixelFormat format = g_defaultFormat;
+  int w = image.width(), h = image.height();
+  const Size content(static_cast<float>(w), static_cast<float>(h));
+  const std::vector<uint8_t> padded = padToOneSizeClass(image.pixels(), w, h);
+  const uint8_t* pixels = padded.empty() ? image.pixels().data() : padded.data();
   // An opaque picture asked for in RGB565 (the 16-bit format) is
   // packed; anything with alpha stays RGBA8888 so its edges survive.
   if (format == PixelFormat::RGB565 && !image.hasAlpha()) {
-    auto packed = toRGB565(image.pixels().data(), static_cast<size_t>(image.width()) * image.height());
-    return createWithData(packed.data(), PixelFormat::RGB565, image.width(), image.height(), {}, true, 1);
+    auto packed = toRGB565(pixels, static_cast<size_t>(w) * h);
+    return createWithData(packed.data(), PixelFormat::RGB565, w, h, content, true, 1);
   }
-  return createWithData(image.pixels().data(), PixelFormat::RGBA8888, image.width(), image.height(), {}, true, 1);
+  return createWithData(pixels, PixelFormat::RGBA8888, w, h, content, true, 1);
 }
 
 std::shared_ptr<Texture2D> Texture2D::createWithImageFile(const std::string& path) {

@@ -25,6 +25,13 @@ class Texture2D {
   // cannot be read or decoded (logged).
   static std::shared_ptr<Texture2D> createWithImageFile(const std::string& path);
   static std::shared_ptr<Texture2D> createWithImage(const Image& image);
+  // A software rasterizer builds one sampling shader per size class (each
+  // side a power of two or not): a picture with just one such side gets a
+  // copy of its last column or row on that side, so that it samples in the
+  // class of the other pictures and a screen compiles one shader fewer. The
+  // copy is what edge clamping reads there anyway. Answers the padded RGBA
+  // and the new size, or nothing (and the size kept) when no pad is needed.
+  static std::vector<uint8_t> padToOneSizeClass(const std::vector<uint8_t>& rgba, int& width, int& height);
   // Raw pixels, rows top first, `pixelsWide` x `pixelsHigh`; the content
   // (the part that holds the picture, from the top-left) is
   // `contentSizeInPixels`, the whole texture when zero. `pixelsPerPoint` 0 =

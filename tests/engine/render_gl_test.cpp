@@ -293,3 +293,48 @@ TEST_F(GlFrameTest, ProgressBarAndParticlesDraw) {
 }
 
 }  // namespace
+
+TEST_F(GlFrameTest, PaddedPictureEdgesSampleLikeClampedOnes) {
+  // Pictures with one power-of-two side are uploaded with a copied edge;
+  // drawn six times magnified, their last column or row must still read
+  // as itself (clamped), never blend towards the pad or past it.
+  struct Case {
+    int w, h;
+    bool column;  // the edge is the last column (else the last, bottom, row)
+  } cases[] = {{8, 6, true}, {6, 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::vector<uint8_t> px(static_cast<size_t>(c.w) * c.h * 4);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        uint8_t* p = &px[(static_cast<size_t>(y) * c.w + x) * 4];
+        const bool edge = c.column ? x == c.w - 1 : y == c.h - 1;
+        p[0] = 0;
+        p[1] = edge ? 0 : 255;
+        p[2] = edge ? 255 : 0;
+        p[3] = 255;
+      }
+    const std::string file = "edge" + std::to_string(c.w) + ".png";
+    ASSERT_TRUE(writePNG(folder.file(file), px, c.w, c.h));
+    auto sprite = Sprite::create(file);
+    ASSERT_TRUE(sprite);
+    sprite->setScale(6);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(4, 4);
+    pixels.clear();
+    frame();
+    sprite->visit(renderDevice());
+    const int right = 4 + c.w * 6, top = 4 + c.h * 6;
+    if (c.column) {
+      expectNear(at(right - 1, 20), {0, 0, 255}, 1);  // outside the last texel's centre: clamped
+      expectNear(at(right - 3, 20), {0, 0, 255}, 1);
+      expectNear(at(4, 20), {0, 255, 0}, 1);
+      expectNear(at(right, 20), {0, 0, 0});  // the picture ends where it did
+    } else {
+      expectNear(at(20, 4), {0, 0, 255}, 1);  // the bottom row, image rows run top down
+      expectNear(at(20, 6), {0, 0, 255}, 1);
+      expectNear(at(20, top - 1), {0, 255, 0}, 1);
+      expectNear(at(20, 3), {0, 0, 0});
+    }
+  }
+}

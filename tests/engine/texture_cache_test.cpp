@@ -13,22 +13,23 @@ using graphics_test::writeSolidPNG;
 class TextureCacheTest : public GraphicsTest {};
 
 TEST_F(TextureCacheTest, SameNameGivesSameTextureWithItsPixelAndPointSize) {
-  writeSolidPNG(folder.file("coin.png"), 12, 8, 255, 0, 0);
+  // Neither side a power of two: uploaded as it is (see TexturePadTest).
+  writeSolidPNG(folder.file("coin.png"), 12, 10, 255, 0, 0);
   auto& cache = TextureCache::sharedTextureCache();
   auto a = cache.addImage("coin.png");
   auto b = cache.addImage("coin.png");
   EXPECT_EQ(a, b);
   EXPECT_FALSE(cache.isPlaceholder(a));
   EXPECT_EQ(a->getPixelsWide(), 12);
-  EXPECT_EQ(a->getPixelsHigh(), 8);
-  EXPECT_EQ(a->getContentSize(), Size(12, 8));
+  EXPECT_EQ(a->getPixelsHigh(), 10);
+  EXPECT_EQ(a->getContentSize(), Size(12, 10));
   EXPECT_EQ(cache.textureForKey("coin.png"), a);
 
   // Retina: a picture file is 1x, a point per pixel (drawn at twice its
   // pixel size); a texture made at screen resolution counts half as many points.
   Director::sharedDirector().setContentScaleFactor(2);
-  EXPECT_EQ(a->getContentSize(), Size(12, 8));
-  EXPECT_EQ(Sprite::create("coin.png")->getContentSize(), Size(12, 8));
+  EXPECT_EQ(a->getContentSize(), Size(12, 10));
+  EXPECT_EQ(Sprite::create("coin.png")->getContentSize(), Size(12, 10));
   std::vector<uint8_t> px(20 * 10 * 4, 255);
   auto screenRes = Texture2D::createWithData(px.data(), PixelFormat::RGBA8888, 20, 10);
   EXPECT_EQ(screenRes->getContentSize(), Size(10, 5));
@@ -98,4 +99,50 @@ TEST(ImageTest, DecodesPremultiplied) {
   Image bad;
   EXPECT_FALSE(bad.initWithFile(folder.file("none.png")));
   EXPECT_FALSE(bad.error().empty());
+}
+
+TEST(TexturePadTest, OnePowerOfTwoSideGetsItsEdgeCopiedOnce) {
+  struct Case {
+    int w, h, padW, padH;
+  } cases[] = {{8, 6, 9, 6}, {6, 8, 6, 9}, {1024, 768, 1025, 768}, {8, 8, 8, 8}, {6, 5, 6, 5}, {1, 3, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::vector<uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 13 + 1);
+    int w = c.w, h = c.h;
+    const std::vector<uint8_t> padded = Texture2D::padToOneSizeClass(rgba, w, h);
+    EXPECT_EQ(w, c.padW);
+    EXPECT_EQ(h, c.padH);
+    if (w == c.w && h == c.h) {
+      EXPECT_TRUE(padded.empty());
+      continue;
+    }
+    ASSERT_EQ(padded.size(), static_cast<size_t>(w) * h * 4);
+    // Every texel of the padded picture is the original's nearest: its own
+    // inside, the last column's or row's on the pad.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 4; ++k)
+          ASSERT_EQ(padded[(static_cast<size_t>(y) * w + x) * 4 + k],
+                    rgba[(static_cast<size_t>(std::min(y, c.h - 1)) * c.w + std::min(x, c.w - 1)) * 4 + k])
+              << "texel " << x << "," << y;
+  }
+}
+
+TEST(TexturePadTest, PaddedPictureKeepsItsSizeInPointsAndTexels) {
+  std::vector<uint8_t> straight(8 * 6 * 4, 255);
+  Image image;
+  image.initWithRGBA(8, 6, straight);
+  auto tex = Texture2D::createWithImage(image);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->getPixelsWide(), 9);
+  EXPECT_EQ(tex->getPixelsHigh(), 6);
+  EXPECT_EQ(tex->getContentSize().width, 8);
+  EXPECT_EQ(tex->getContentSize().height, 6);
+  EXPECT_FLOAT_EQ(tex->getMaxS(), 8.f / 9.f);
+  EXPECT_FLOAT_EQ(tex->getMaxT(), 1.f);
+  auto sprite = Sprite::createWithTexture(tex);
+  EXPECT_EQ(sprite->getContentSize().width, 8);
+  // The sprite's texture coordinates end at the picture's last texel, not the pad's.
+  EXPECT_FLOAT_EQ(sprite->quad().texCoords[2], 8.f / 9.f);
 }

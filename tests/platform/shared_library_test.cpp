@@ -74,7 +74,8 @@ TEST(SharedLibraryTest, TheProgramLinksNoneOfWhatOnlySomeRunsNeed) {
   bool sdl = false;
   for (const auto& n : needed) {
     sdl = sdl || n.rfind("libSDL2", 0) == 0;
-    for (const char* lazy : {"libavformat", "libavcodec", "libswscale", "libavutil", "libcurl", "libsecret"})
+    for (const char* lazy :
+         {"libavformat", "libavcodec", "libswscale", "libavutil", "libcurl", "libsecret", "libcrypto"})
       EXPECT_NE(n.rfind(lazy, 0), 0u) << QUIMBLE_BINARY << " links " << n;
   }
   EXPECT_TRUE(sdl) << "the reading of the program's libraries is off";
