@@ -321,7 +321,7 @@ TEST_F(GlFrameTest, PaddedPictureEdgesSampleLikeClampedOnes) {
     sprite->setScale(6);
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(4, 4);
-    pixels.clear();
+    drawn = {};
     frame();
     sprite->visit(renderDevice());
     const int right = 4 + c.w * 6, top = 4 + c.h * 6;
