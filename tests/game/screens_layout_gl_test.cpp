@@ -381,6 +381,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, ScreensLayoutTest,
                          ::testing::Values(DeviceCase{"ipad", platform::DeviceProfile::IPad},
                                            DeviceCase{"iphone", platform::DeviceProfile::IPhone},
                                            DeviceCase{"iphone_retina", platform::DeviceProfile::IPhoneRetina}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
