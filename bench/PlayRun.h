@@ -34,7 +34,7 @@ inline std::filesystem::path prepareGame(const std::string& name) {
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   platform::setLogQuiet(true);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
+  std::filesystem::path data = std::filesystem::temp_directory_path() / name;
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   platform::setDataDirectory(data.string());

@@ -85,7 +85,7 @@ void AppDelegate::applyConstantsAnswer(const std::string& body) {
 std::string AppDelegate::getMacAddress() const {
   auto address = platform::HardwareAddress::firstNonLoopback();
   if (!address) {
-    const std::string failure = "if_nametoindex failure";
+    std::string failure = "if_nametoindex failure";
     platform::logInfo("Error: " + failure);
     return failure;
   }
