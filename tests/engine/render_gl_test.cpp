@@ -200,6 +200,9 @@ TEST_F(GlFrameTest, FramesShownOneAfterAnotherDoNotPileUpInMemory) {
   // Offscreen nothing waits for a display: unfinished frames, with what
   // they drew (here a picture made and let go each frame, as a changing
   // label is), used to queue up.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the resident size says nothing here";
+#endif
   openView(1024, 768, 0, 0);
   const std::vector<uint8_t> grey(512 * 128 * 4, 180);
   auto show = [&](int frames) {
