@@ -22,9 +22,12 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Warnings stop the test command's builds; a player's build only shows them.
+WERROR=OFF
+
 build() {
   dir=$1; shift
-  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQUIMBLE_WERROR=$WERROR "$@" >/dev/null
   cmake --build "$dir" -j"$JOBS"
 }
 
@@ -48,15 +51,18 @@ run_tests() {
   fi
   status=0
   (cd build && ctest --output-on-failure -j"$JOBS" --timeout 600) || status=$?
-  # Sanitizers over the headless tests.
+  # Formatting and clang-tidy's bug patterns; any finding fails.
+  LINT_JOBS=$JOBS ./tools/lint/check.sh build || status=1
+  # Every test again under the sanitizers, with assert() live (no NDEBUG).
   if [ $status -eq 0 ]; then
-    ASAN_OPTIONS=detect_leaks=0 build build-asan -DQUIMBLE_SANITIZE=ON
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$JOBS" -L unit --timeout 600) || status=$?
+    ASAN_OPTIONS=detect_leaks=0 build build-asan -DQUIMBLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g"
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$JOBS" --timeout 600) || status=$?
   fi
   # Every reader of outside input under libFuzzer for a short while, so that
   # a crash found once stays found (its input goes into fuzz/corpus/).
   if [ $status -eq 0 ]; then
-    FUZZ_JOBS=$JOBS ./fuzz/run.sh "${FUZZ_SECONDS:-20}" || status=$?
+    FUZZ_JOBS=$JOBS FUZZ_WERROR=$WERROR ./fuzz/run.sh "${FUZZ_SECONDS:-20}" || status=$?
   fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$XDG_RUNTIME_DIR"
@@ -68,6 +74,6 @@ cmd=${1:-play}
 case "$cmd" in
   play) install_packages; build build; exec ./build/quimble "$@" ;;
   build) install_packages; build build ;;
-  test) install_packages; build build; run_tests ;;
+  test) install_packages; WERROR=ON; build build; run_tests ;;
   *) echo "usage: $0 play|build|test" >&2; exit 2 ;;
 esac

@@ -2,9 +2,10 @@
 # Builds the fuzz targets with clang (ASan + UBSan) and runs each for SECONDS.
 #   fuzz/run.sh SECONDS [TARGET...]     default: every target
 # Environment: FUZZ_BUILD (build folder, default build-fuzz), FUZZ_JOBS (targets
-# run at once, default 4). New inputs go to $FUZZ_BUILD/corpus/<target>; the
-# seeds in fuzz/corpus/<target> are read, never written. A crash leaves its
-# input in $FUZZ_BUILD/crashes/ and makes the script fail: copy it into
+# run at once, default 4), FUZZ_WERROR=ON (warnings are errors, as in the test
+# command). New inputs go to $FUZZ_BUILD/corpus/<target>; the seeds in
+# fuzz/corpus/<target> are read, never written. A crash leaves its input in
+# $FUZZ_BUILD/crashes/ and makes the script fail: copy it into
 # fuzz/corpus/<target>/ once mended, so that it stays found.
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 # shellcheck disable=SC2086
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$CC_" \
-  -DCMAKE_CXX_COMPILER="$CXX_" -DQUIMBLE_FUZZ=ON -DQUIMBLE_TESTS=OFF $launcher >/dev/null
+  -DCMAKE_CXX_COMPILER="$CXX_" -DQUIMBLE_FUZZ=ON -DQUIMBLE_TESTS=OFF -DQUIMBLE_WERROR="${FUZZ_WERROR:-OFF}" $launcher >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target fuzz_targets
 
 rm -rf "$BUILD/crashes" "$BUILD/logs"

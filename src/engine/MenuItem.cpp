@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-constexpr int kZoomActionTag = 0xc0c05002;
+constexpr int kZoomActionTag = static_cast<int>(0xc0c05002u);
 }
 
 // --- MenuItem ---

@@ -189,7 +189,7 @@ class Reader {
       if (!value) return std::nullopt;
       out[*k] = std::move(*value);
     }
-    return PlistValue(std::move(out));
+    return std::optional<PlistValue>(std::in_place, std::move(out));
   }
 
   // Big-endian UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.

@@ -1,6 +1,7 @@
 #include "platform/Device.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -35,8 +36,8 @@ Viewport letterbox(int windowWidth, int windowHeight, int frameWidth, int frameH
   Viewport vp;
   if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return vp;
   double s = std::min(static_cast<double>(windowWidth) / frameWidth, static_cast<double>(windowHeight) / frameHeight);
-  vp.width = std::max(1, static_cast<int>(frameWidth * s + 0.5));
-  vp.height = std::max(1, static_cast<int>(frameHeight * s + 0.5));
+  vp.width = std::max(1, static_cast<int>(std::lround(frameWidth * s)));
+  vp.height = std::max(1, static_cast<int>(std::lround(frameHeight * s)));
   vp.x = (windowWidth - vp.width) / 2;
   vp.y = (windowHeight - vp.height) / 2;
   return vp;

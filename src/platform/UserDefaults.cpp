@@ -139,8 +139,13 @@ void UserDefaults::resetStandard(const std::string& path) {
 UserDefaults::UserDefaults(const std::string& path) : path_(path) { open(); }
 
 UserDefaults::~UserDefaults() {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!pending_.empty()) commitLocked(pending_);
+  // A throw out of a destructor ends the program: the last write is logged instead.
+  try {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!pending_.empty()) commitLocked(pending_);
+  } catch (const std::exception& e) {
+    logError("user defaults " + path_ + ": the last write failed (" + e.what() + ")");
+  }
   closeDb();
 }
 

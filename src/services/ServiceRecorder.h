@@ -13,7 +13,7 @@
 
 namespace services {
 
-struct ServiceCall {
+struct ServiceCall {  // NOLINT(bugprone-exception-escape): moving nlohmann::json does not throw
   int64_t seq = 0;
   std::string service;
   std::string call;

@@ -27,7 +27,7 @@ class DamagedInputTest : public ::testing::Test {
   // A resource folder of links to the built resources, with `name` replaced
   // by `content` (or left out when `content` is empty).
   fs::path resourcesWith(const std::string& name, const std::string& content) {
-    const fs::path res = dir / "resources";
+    fs::path res = dir / "resources";
     fs::remove_all(res);
     fs::create_directories(res);
     for (const auto& entry : fs::directory_iterator(QUIMBLE_RESOURCES))

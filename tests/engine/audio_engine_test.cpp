@@ -343,7 +343,7 @@ TEST_P(AudioEnginePitchPanTest, PitchAndPanReachTheOutput) {
 INSTANTIATE_TEST_SUITE_P(Cases, AudioEnginePitchPanTest,
                          ::testing::Values(PitchPanCase{"left_octave_up", 2.0f, -1.0f, 880, true},
                                            PitchPanCase{"right_octave_down", 0.5f, 1.0f, 220, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AudioEngineWaveTest, VolumesAndLoopingReachTheOutput) {
   std::string dir = sharedTempDir("volumes");

@@ -199,12 +199,15 @@ TEST_F(GlFrameTest, FramesShownOneAfterAnotherDoNotPileUpInMemory) {
   // Offscreen nothing waits for a display: unfinished frames, with what
   // they drew (here a picture made and let go each frame, as a changing
   // label is), used to queue up.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the resident size says nothing here";
+#endif
   openView(1024, 768, 0, 0);
-  const std::vector<uint8_t> pixels(512 * 128 * 4, 180);
+  const std::vector<uint8_t> grey(512 * 128 * 4, 180);
   auto show = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
       frame();
-      auto picture = Sprite::createWithTexture(Texture2D::createWithData(pixels.data(), PixelFormat::RGBA8888, 512, 128));
+      auto picture = Sprite::createWithTexture(Texture2D::createWithData(grey.data(), PixelFormat::RGBA8888, 512, 128));
       picture->setAnchorPoint({0, 0});
       picture->setScale(2);
       picture->visit(renderDevice());

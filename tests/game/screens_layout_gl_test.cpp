@@ -255,7 +255,7 @@ class ScreensLayoutTest : public MenusFixture, public ::testing::WithParamInterf
         }
       if (ratios.empty()) continue;  // its glyphs lie off the screen, reported above
       // Nine glyph pixels in ten must read: a star or a sparkle may pass behind a few.
-      std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+      std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 10), ratios.end());
       const double n = static_cast<double>(ratios.size());
       EXPECT_GE(ratios[ratios.size() / 10], 4.5)
           << g.name() << " at " << g.ink.str() << " is hard to read: text (" << fr << ", " << fg << ", " << fb
@@ -380,6 +380,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, ScreensLayoutTest,
                          ::testing::Values(DeviceCase{"ipad", platform::DeviceProfile::IPad},
                                            DeviceCase{"iphone", platform::DeviceProfile::IPhone},
                                            DeviceCase{"iphone_retina", platform::DeviceProfile::IPhoneRetina}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(CrashReporterTest, UncaughtExceptionIsWrittenWithTheUserDictionary) {
         CrashReporter::shared().start("9f3a7c1e", {{"myKey", "myObject"}}, false);
         // Escaping a noexcept function ends the program as an uncaught throw would.
         auto fail = [] { throw std::runtime_error("the hills ran out"); };
-        [&]() noexcept { fail(); }();
+        [&]() noexcept { fail(); }();  // NOLINT(bugprone-exception-escape): the throw is the test
       },
       "");
   unsetenv("QUIMBLE_CRASH_TEST_DIR");

@@ -220,8 +220,8 @@ void addStoreRecipes(RecipeBook& b) {
   for (int i = 0; i < 4; ++i) {
     std::string caption = labels[i].second;
     Color c = kRowColors[i];
-    double w = i == 2 ? 250 : i == 3 ? 230 : 190;
-    both(b, labels[i].first, w, 26, kBarPad, [caption, c](cairo_t* cr, double w, double h) {
+    double barW = i == 2 ? 250 : i == 3 ? 230 : 190;
+    both(b, labels[i].first, barW, 26, kBarPad, [caption, c](cairo_t* cr, double w, double h) {
       text(cr, caption, w / 2, h / 2, h * 0.72, c, rgb(50, 25, 10), h * 0.07, w - 4);
     });
   }

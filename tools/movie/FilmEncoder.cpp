@@ -17,9 +17,9 @@ uint8_t clampByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 25
 
 // BT.601 studio range, integer arithmetic (no CPU-dependent rounding).
 void toLuma(uint32_t px, int& y, int& r, int& g, int& b) {
-  r = (px >> 16) & 0xff;
-  g = (px >> 8) & 0xff;
-  b = px & 0xff;
+  r = static_cast<int>((px >> 16) & 0xff);
+  g = static_cast<int>((px >> 8) & 0xff);
+  b = static_cast<int>(px & 0xff);
   y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
 }
 }  // namespace

@@ -94,9 +94,10 @@ void note(Mix& m, double at, double dur, int midi, Wave wave, double amp, double
 
 // The four tones of a chord from its root: root, third, fifth, octave.
 int chordTone(const Chord& c, int index, int octaveUp) {
-  const int major[] = {0, 4, 7, 12};
-  const int minor[] = {0, 3, 7, 12};
-  int step = (c.minor ? minor : major)[((index % 4) + 4) % 4] + 12 * (index / 4);
+  static constexpr int kMajor[] = {0, 4, 7, 12};
+  static constexpr int kMinor[] = {0, 3, 7, 12};
+  const int* tones = c.minor ? kMinor : kMajor;
+  int step = tones[((index % 4) + 4) % 4] + 12 * (index / 4);
   return c.root + step + 12 * octaveUp;
 }
 

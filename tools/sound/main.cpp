@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   for (unsigned w = 0; w < n; ++w)
     workers.emplace_back([&, w] {
-      for (size_t i = w; i < all.size(); i += n) ok[i] = writeSound(dir + "/" + all[i].file, all[i]);
+      for (size_t i = w; i < all.size(); i += n) ok[i] = static_cast<char>(writeSound(dir + "/" + all[i].file, all[i]));
     });
   for (auto& t : workers) t.join();
   for (char good : ok)

@@ -65,8 +65,7 @@ std::string describe(const platform::DefaultsValue& v) {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, std::string>) return "the text \"" + x.substr(0, 40) + "\"";
         else if constexpr (std::is_same_v<T, bool>) return x ? "YES" : "NO";
-        else if constexpr (std::is_same_v<T, int64_t>) return std::to_string(x);
-        else if constexpr (std::is_same_v<T, double>) return std::to_string(x);
+        else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, double>) return std::to_string(x);
         else return "a date";
       },
       v);

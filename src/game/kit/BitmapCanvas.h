@@ -9,7 +9,7 @@
 
 #include "engine/Types.h"
 
-typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier): cairo's own name
 
 class BitmapCanvas {
  public:

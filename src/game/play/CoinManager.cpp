@@ -51,7 +51,7 @@ void CoinManager::generateCoins() {
     if (row.deal == PickupDeal::OnePerLevel) places.push_back(random.uniform(n));
   // A level file asking for absurd numbers of spikes must not stall the
   // deal: beyond ten draws per pickup every pickup is a spike anyway.
-  const int spikes = std::min<int64_t>(spikesNum_, static_cast<int64_t>(n) * 10);
+  const int spikes = static_cast<int>(std::min<int64_t>(spikesNum_, static_cast<int64_t>(n) * 10));
   if (spikes < spikesNum_) platform::logError("spikes count " + std::to_string(spikesNum_) + " capped at " + std::to_string(spikes));
   for (const PickupKind& row : rows)
     if (row.deal == PickupDeal::LevelCount)

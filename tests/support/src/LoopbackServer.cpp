@@ -18,8 +18,7 @@ TestServer::TestServer(std::function<std::string(const std::string&)> answer) : 
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = 0;
-  bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(listen_, 16);
+  if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listen_, 16) != 0) std::abort();
   socklen_t len = sizeof a;
   getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
   port_ = ntohs(a.sin_port);
