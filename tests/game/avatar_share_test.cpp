@@ -150,7 +150,7 @@ TEST_F(AvatarShareTest, SharingHandsOverAPictureOfTheDeviceSizeAndSignsIn) {
     bool posted = false;
     for (const auto& call : services::ServiceRecorder::shared().calls("facebook"))
       if (call.call == "requestWithGraphPath" && call.args["graphPath"] == "me/photos")
-        posted = call.args["params"]["source"] == "<" + std::to_string(delegate->chaImg.size()) + " bytes>";
+        posted = call.args["params"]["source"] == std::string("<").append(std::to_string(delegate->chaImg.size())) + " bytes>";
     EXPECT_TRUE(posted);
     EXPECT_FALSE(delegate->m_fImagePost);
   }

@@ -14,7 +14,7 @@
 
 class PlayStandIn : public engine::Layer {
  public:
-  explicit PlayStandIn(Navigator::Run run) : run(run) {}
+  explicit PlayStandIn(Navigator::Run chosen) : run(chosen) {}
   std::string className() const override { return "GameLayer"; }
   Navigator::Run run;
 };

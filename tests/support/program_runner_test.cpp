@@ -58,7 +58,8 @@ TEST(ProgramRunnerTest, EnvironmentIsSetOverTheTestsOwn) {
   // Once in the child's environment, not beside the test's own value.
   ProgramRunner env("/usr/bin/env");
   env.setEnv("QUIMBLE_RUNNER_PROBE", "set");
-  const std::string all = "\n" + env.run("").out;
+  std::string all = "\n";
+  all += env.run("").out;
   EXPECT_NE(all.find("\nQUIMBLE_RUNNER_PROBE=set\n"), std::string::npos) << all;
   EXPECT_EQ(all.find("\nQUIMBLE_RUNNER_PROBE=the test's"), std::string::npos) << all;
   unsetenv("QUIMBLE_RUNNER_PROBE");
