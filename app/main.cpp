@@ -20,8 +20,8 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Script.h"
-#include "shell/AppDelegate.h"
 #include "road/DesktopRun.h"
+#include "shell/AppDelegate.h"
 
 int main(int argc, char** argv) {
   // Decoded pictures and upload buffers are large and short-lived. Left to

@@ -28,7 +28,6 @@
 #include "engine/GLView.h"
 #include "engine/RenderDevice.h"
 #include "engine/TouchDispatcher.h"
-#include "process_probe.h"
 #include "kit/AppSettings.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -39,6 +38,7 @@
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/GameLayer.h"
+#include "process_probe.h"
 
 namespace {
 
@@ -66,7 +66,6 @@ Stats stats(std::vector<double> v) {
   s.mean /= static_cast<double>(v.size());
   return s;
 }
-
 
 void print(const char* what, const Stats& s) {
   std::printf("  %-32s median %9.1f us   p99 %9.1f us\n", what, s.median, s.p99);
@@ -116,9 +115,7 @@ class QuadReference {
   GLuint texture_ = 0;
 };
 
-std::string programBeside(const char* name) {
-  return (std::filesystem::path(QUIMBLE_BINARY_DIR) / name).string();
-}
+std::string programBeside(const char* name) { return (std::filesystem::path(QUIMBLE_BINARY_DIR) / name).string(); }
 
 // Seconds from spawn to the first frame of a program that draws one frame
 // and quits; the program logs kFirstFrame once it has (-1: it never did).
@@ -159,9 +156,8 @@ int main() {
   auto runArgs = [&](const char* mode) {
     const auto dir = data / (std::string("run-") + mode);
     std::filesystem::create_directories(dir);
-    return std::vector<std::string>{program,     "--device", "ipad",     "--data-dir", dir.string(), "--play", "1",
-                                    "1",         "--script", script,     "--frames",   frames,       "--seed",
-                                    "20261219"};
+    return std::vector<std::string>{program, "--device", "ipad", "--data-dir", dir.string(), "--play", "1",
+                                    "1",     "--script", script, "--frames",   frames,       "--seed", "20261219"};
   };
   std::vector<std::string> offscreenArgs = runArgs("offscreen");
   offscreenArgs.insert(offscreenArgs.begin() + 1, "--offscreen");
@@ -175,7 +171,8 @@ int main() {
   const bool window = display && *display;
   if (window) {
     windowRun = runProcess(runArgs("window"), {{"SDL_VIDEODRIVER", "x11"}});
-    std::printf("  %-32s %9.1f MB%s\n", "peak RSS in a window", windowRun.peakMegabytes, windowRun.ok ? "" : " (FAILED)");
+    std::printf("  %-32s %9.1f MB%s\n", "peak RSS in a window", windowRun.peakMegabytes,
+                windowRun.ok ? "" : " (FAILED)");
   }
   std::printf("  %-32s %9.1f MB\n", "bare program (reference)", bareRun.peakMegabytes);
 
@@ -186,7 +183,7 @@ int main() {
   const auto shaderCache = data / "shader-cache";
   std::filesystem::create_directories(startDir);
   std::filesystem::create_directories(shaderCache);
-  const std::vector<std::string> startArgs = {program,    "--offscreen", "--device", "ipad",
+  const std::vector<std::string> startArgs = {program,      "--offscreen",     "--device", "ipad",
                                               "--data-dir", startDir.string(), "--frames", "1"};
   const Env cold = {{"MESA_SHADER_CACHE_DISABLE", "true"}};
   const Env warm = {{"MESA_SHADER_CACHE_DISABLE", "false"}, {"MESA_SHADER_CACHE_DIR", shaderCache.string()}};
@@ -309,8 +306,7 @@ int main() {
   // --- the table ---
   auto goal = [](bool met) { return met ? "met" : "MISSED"; };
   std::printf("\n%-40s %10s %8s %s\n", "figure", "ratio", "goal", "");
-  std::printf("%-40s %10.2f %8s %s\n", "tick median / bare step median", ratio(tick.median, step.median), "",
-              "");
+  std::printf("%-40s %10.2f %8s %s\n", "tick median / bare step median", ratio(tick.median, step.median), "", "");
   std::printf("%-40s %10.2f %8s %s\n", "tick p99 / bare step median", ratio(tick.p99, step.median), "", "");
   std::printf("%-40s %10.2f %8s %s\n", "tick p99 / bare step p99", ratio(tick.p99, step.p99), "", "");
   if (!renderer.empty()) {
@@ -321,8 +317,9 @@ int main() {
   std::printf("%-40s %10.2f %8s %s\n", "peak RSS offscreen / bare", ratio(longRun.peakMegabytes, bareRun.peakMegabytes),
               "", longRun.peakMegabytes <= 120 ? "(<= 120 MB met)" : "(<= 120 MB MISSED)");
   if (window)
-    std::printf("%-40s %10.2f %8s %s\n", "peak RSS window / bare", ratio(windowRun.peakMegabytes, bareRun.peakMegabytes),
-                "", windowRun.peakMegabytes <= 120 ? "(<= 120 MB met)" : "(<= 120 MB MISSED)");
+    std::printf("%-40s %10.2f %8s %s\n", "peak RSS window / bare",
+                ratio(windowRun.peakMegabytes, bareRun.peakMegabytes), "",
+                windowRun.peakMegabytes <= 120 ? "(<= 120 MB met)" : "(<= 120 MB MISSED)");
   const double coldRatio = stats(coldRatios).median, warmRatio = stats(warmRatios).median;
   std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, no shader cache", coldRatio, "<= 3", goal(coldRatio <= 3));
   std::printf("%-40s %10.2f %8s %s\n", "start-up / bare, warm shader cache", warmRatio, "<= 3", goal(warmRatio <= 3));

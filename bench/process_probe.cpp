@@ -13,8 +13,8 @@
 
 extern char** environ;
 
-ProcessRun runProcess(const std::vector<std::string>& argv,
-                      const std::vector<std::pair<std::string, std::string>>& env, const std::string& mark) {
+ProcessRun runProcess(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                      const std::string& mark) {
   ProcessRun out;
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
@@ -37,10 +37,8 @@ ProcessRun runProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_init(&actions);
   // The children's logs would drown the table.
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (logPipe[1] >= 0)
-    posix_spawn_file_actions_adddup2(&actions, logPipe[1], 2);
-  else
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (logPipe[1] >= 0) posix_spawn_file_actions_adddup2(&actions, logPipe[1], 2);
+  else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -61,8 +59,7 @@ ProcessRun runProcess(const std::vector<std::string>& argv,
       pending.append(buf, static_cast<size_t>(n));
       if (pending.find(mark) != std::string::npos)
         out.markSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      else if (pending.size() > mark.size())
-        pending.erase(0, pending.size() - mark.size());
+      else if (pending.size() > mark.size()) pending.erase(0, pending.size() - mark.size());
     }
     close(logPipe[0]);
   }

@@ -15,5 +15,4 @@ struct ProcessRun {
 // `env` entries override (or add to) the benchmark's own environment.
 // With a `mark`, the child's stderr is read and the mark's arrival timed.
 ProcessRun runProcess(const std::vector<std::string>& argv,
-                      const std::vector<std::pair<std::string, std::string>>& env = {},
-                      const std::string& mark = {});
+                      const std::vector<std::pair<std::string, std::string>>& env = {}, const std::string& mark = {});

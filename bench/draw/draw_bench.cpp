@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,7 +72,6 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
-
 
 // One frame-sized quad of an opaque-and-translucent texture, premultiplied
 // blending: the unit the frames are counted in.
@@ -160,10 +159,10 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
   const engine::Size pts = engine::Director::sharedDirector().getWinSize();
   const QuadCost quad = bareQuad(*view, pts.width, pts.height);
   const double frame = median(frames);
-  std::printf("%-6s %4dx%-4d frame %8.1f us   quad %7.1f us (%5.2f quads)   quad frame %7.1f us (%5.2f)   %5.1f draws\n",
-              name, view->frameWidth(), view->frameHeight(), frame, quad.amortized,
-              quad.amortized > 0 ? frame / quad.amortized : 0.0, quad.frame, quad.frame > 0 ? frame / quad.frame : 0.0,
-              static_cast<double>(calls) / kFrames);
+  std::printf(
+      "%-6s %4dx%-4d frame %8.1f us   quad %7.1f us (%5.2f quads)   quad frame %7.1f us (%5.2f)   %5.1f draws\n", name,
+      view->frameWidth(), view->frameHeight(), frame, quad.amortized, quad.amortized > 0 ? frame / quad.amortized : 0.0,
+      quad.frame, quad.frame > 0 ? frame / quad.frame : 0.0, static_cast<double>(calls) / kFrames);
 }
 
 }  // namespace

@@ -21,16 +21,14 @@ class ActionEase : public ActionInterval {
 };
 
 // Declares an ease with a `create(action)` factory.
-#define QUIMBLE_DECLARE_EASE(Name)                                            \
-  class Name : public ActionEase {                                            \
-   public:                                                                    \
-    static std::shared_ptr<Name> create(ActionIntervalPtr inner) {            \
-      return std::make_shared<Name>(std::move(inner));                        \
-    }                                                                         \
-    using ActionEase::ActionEase;                                             \
-                                                                              \
-   protected:                                                                 \
-    float ease(float t) const override;                                       \
+#define QUIMBLE_DECLARE_EASE(Name)                                                                                    \
+  class Name : public ActionEase {                                                                                    \
+   public:                                                                                                            \
+    static std::shared_ptr<Name> create(ActionIntervalPtr inner) { return std::make_shared<Name>(std::move(inner)); } \
+    using ActionEase::ActionEase;                                                                                     \
+                                                                                                                      \
+   protected:                                                                                                         \
+    float ease(float t) const override;                                                                               \
   };
 
 QUIMBLE_DECLARE_EASE(EaseBackIn)

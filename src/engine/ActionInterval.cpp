@@ -61,8 +61,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-  if (current_ < actions_.size() && currentStarted_ && actions_[current_]->getTarget())
-    actions_[current_]->stop();
+  if (current_ < actions_.size() && currentStarted_ && actions_[current_]->getTarget()) actions_[current_]->stop();
   currentStarted_ = false;
   ActionInterval::stop();
 }
@@ -141,7 +140,8 @@ std::shared_ptr<Repeat> Repeat::create(FiniteTimeActionPtr action, unsigned time
 }
 
 Repeat::Repeat(FiniteTimeActionPtr action, unsigned times)
-    : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0), inner_(std::move(action)),
+    : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0),
+      inner_(std::move(action)),
       times_(inner_ ? times : 0) {
   if (!inner_) platform::logError("Repeat: no action to repeat");
 }

@@ -6,9 +6,7 @@
 
 namespace engine {
 
-std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
-  return std::make_shared<MoveBy>(duration, delta);
-}
+std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return std::make_shared<MoveBy>(duration, delta); }
 
 void MoveBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);

@@ -55,9 +55,10 @@ std::shared_ptr<AlertOverlay> AlertOverlay::install() {
   if (auto old = g_installed.lock()) Director::sharedDirector().removeOverlay(old.get());
   auto overlay = std::make_shared<AlertOverlay>();
   std::weak_ptr<AlertOverlay> weak = overlay;
-  overlay->listenerToken_ = platform::AlertCenter::shared().addListener([weak](const std::shared_ptr<platform::AlertView>& a) {
-    if (auto o = weak.lock()) o->showAlert(a);
-  });
+  overlay->listenerToken_ = platform::AlertCenter::shared().addListener(
+      [weak](const std::shared_ptr<platform::AlertView>& a) {
+        if (auto o = weak.lock()) o->showAlert(a);
+      });
   overlay->zOrder_ = kOverlayZ;
   Director::sharedDirector().addOverlay(overlay);
   overlay->showAlert(platform::AlertCenter::shared().visibleAlert());

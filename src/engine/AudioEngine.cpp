@@ -48,9 +48,13 @@ void AudioEngine::openDevice() {
   }
   // Room for the voices this engine plays and no effect sends: the
   // default context readies 256 sources' mixing state, 8 MB of it.
-  const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(kMaxVoices + 1),
-                               ALC_STEREO_SOURCES, static_cast<ALCint>(kMaxVoices + 1),
-                               ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  const ALCint attributes[] = {ALC_MONO_SOURCES,
+                               static_cast<ALCint>(kMaxVoices + 1),
+                               ALC_STEREO_SOURCES,
+                               static_cast<ALCint>(kMaxVoices + 1),
+                               ALC_MAX_AUXILIARY_SENDS,
+                               0,
+                               0};
   ALCcontext* c = alcCreateContext(d, attributes);
   if (!c || !alcMakeContextCurrent(c)) {
     if (c) alcDestroyContext(c);

@@ -18,18 +18,27 @@ namespace engine {
 // sound code can be checked without hearing anything.
 struct AudioRequest {
   enum class Kind {
-    PlayMusic, StopMusic, PauseMusic, ResumeMusic, MusicVolume,
-    PlayEffect, StopEffect, EffectsVolume, PreloadMusic, PreloadEffect, UnloadEffect
+    PlayMusic,
+    StopMusic,
+    PauseMusic,
+    ResumeMusic,
+    MusicVolume,
+    PlayEffect,
+    StopEffect,
+    EffectsVolume,
+    PreloadMusic,
+    PreloadEffect,
+    UnloadEffect
   };
   explicit AudioRequest(Kind k, std::string f = {}) : kind(k), file(std::move(f)) {}
   Kind kind;
-  std::string file;      // music or effect file, when the request has one
-  bool loop = false;     // PlayMusic
-  float pitch = 1.0f;    // PlayEffect
-  float pan = 0.0f;      // PlayEffect
-  float gain = 1.0f;     // PlayEffect
-  float volume = 0.0f;   // MusicVolume, EffectsVolume
-  uint32_t effectId = 0; // PlayEffect (0 when nothing could be played), StopEffect
+  std::string file;       // music or effect file, when the request has one
+  bool loop = false;      // PlayMusic
+  float pitch = 1.0f;     // PlayEffect
+  float pan = 0.0f;       // PlayEffect
+  float gain = 1.0f;      // PlayEffect
+  float volume = 0.0f;    // MusicVolume, EffectsVolume
+  uint32_t effectId = 0;  // PlayEffect (0 when nothing could be played), StopEffect
 };
 
 // A sound file decoded as the engine plays it: 16-bit samples, interleaved.
@@ -114,7 +123,7 @@ class AudioEngine {
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   unsigned musicSource_ = 0;
-  std::string musicFile_;    // the track the music source holds
+  std::string musicFile_;      // the track the music source holds
   bool musicPlaying_ = false;  // what was asked, for the silent engine
   bool musicPaused_ = false;
   float musicVolume_ = 1.0f;

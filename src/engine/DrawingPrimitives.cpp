@@ -34,10 +34,8 @@ void drawLine(RenderDevice& device, Vec2 from, Vec2 to) {
 
 void drawPoly(RenderDevice& device, const std::vector<Vec2>& vertices, bool closePolygon, bool fill) {
   if (vertices.size() < 2) return;
-  if (fill && vertices.size() >= 3)
-    drawShape(device, Primitive::TriangleFan, flatten(vertices));
-  else
-    drawShape(device, closePolygon ? Primitive::LineLoop : Primitive::LineStrip, flatten(vertices));
+  if (fill && vertices.size() >= 3) drawShape(device, Primitive::TriangleFan, flatten(vertices));
+  else drawShape(device, closePolygon ? Primitive::LineLoop : Primitive::LineStrip, flatten(vertices));
 }
 
 void drawCircle(RenderDevice& device, Vec2 center, float radius, float angle, int segments, bool drawLineToCenter) {

@@ -61,8 +61,8 @@ void FontRegistry::registerResourceFonts(const std::string& resourceDir) {
     if (dir.empty()) return;
     std::error_code ec;
     int added = 0;
-    for (auto it = std::filesystem::directory_iterator(dir, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
       if (!it->is_regular_file(ec) || !isFontFile(it->path())) continue;
       std::string path = it->path().string();
       if (registeredFiles_.count(path)) continue;

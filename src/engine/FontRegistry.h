@@ -33,7 +33,9 @@ class FontRegistry {
   void resetForTest();
 
  private:
-  struct Mapped { std::string family, description; };
+  struct Mapped {
+    std::string family, description;
+  };
   bool ensureRegistered();
   bool describeFile(const std::string& path, Mapped& out) const;
   const Mapped* lookup(const std::string& fontName);

@@ -1,7 +1,7 @@
 #include "engine/GLView.h"
 
-#include <SDL.h>
 #include <GLES/gl.h>
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>

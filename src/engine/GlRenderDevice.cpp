@@ -24,8 +24,14 @@ GLenum glPrimitive(Primitive p) {
 
 void glFormat(PixelFormat f, GLenum& format, GLenum& type) {
   switch (f) {
-    case PixelFormat::RGB565: format = GL_RGB; type = GL_UNSIGNED_SHORT_5_6_5; return;
-    case PixelFormat::A8: format = GL_ALPHA; type = GL_UNSIGNED_BYTE; return;
+    case PixelFormat::RGB565:
+      format = GL_RGB;
+      type = GL_UNSIGNED_SHORT_5_6_5;
+      return;
+    case PixelFormat::A8:
+      format = GL_ALPHA;
+      type = GL_UNSIGNED_BYTE;
+      return;
     case PixelFormat::RGBA8888: break;
   }
   format = GL_RGBA;
@@ -149,8 +155,8 @@ TextureHandle GlRenderDevice::createTexture(int width, int height, PixelFormat f
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f), width, height, 0, f, t, pixels);
   GLenum err = glGetError();
   if (err != GL_NO_ERROR)
-    platform::logError("GlRenderDevice: texture upload of " + std::to_string(width) + "x" +
-                       std::to_string(height) + " failed (GL error " + std::to_string(err) + ")");
+    platform::logError("GlRenderDevice: texture upload of " + std::to_string(width) + "x" + std::to_string(height) +
+                       " failed (GL error " + std::to_string(err) + ")");
   bindForUpload(boundTexture_);
   return tex;
 }
@@ -184,10 +190,8 @@ void GlRenderDevice::setTexParameters(TextureHandle tex, const TexParams& p) {
 void GlRenderDevice::generateMipmap(TextureHandle tex) {
   if (tex == 0) return;
   bindForUpload(tex);
-  if (generateMipmap_)
-    generateMipmap_(GL_TEXTURE_2D);
-  else
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  if (generateMipmap_) generateMipmap_(GL_TEXTURE_2D);
+  else glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
   bindForUpload(boundTexture_);
 }
 
@@ -205,10 +209,8 @@ void GlRenderDevice::bindTexture(TextureHandle tex) {
 
 void GlRenderDevice::setBlendEnabled(bool on) {
   if (on == blendOn_) return;
-  if (on)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
+  if (on) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
   blendOn_ = on;
 }
 
@@ -253,28 +255,21 @@ void GlRenderDevice::drawArrays(Primitive mode, const VertexArrays& a, int first
 
   bool tex = a.texCoords != nullptr;
   if (tex != texArrayOn_) {
-    if (tex)
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    else
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (tex) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     texArrayOn_ = tex;
   }
   if (tex) glTexCoordPointer(2, GL_FLOAT, a.texCoordStride, a.texCoords);
 
   bool colors = a.colorsUB != nullptr || a.colorsF != nullptr;
   if (colors != colorArrayOn_) {
-    if (colors)
-      glEnableClientState(GL_COLOR_ARRAY);
-    else
-      glDisableClientState(GL_COLOR_ARRAY);
+    if (colors) glEnableClientState(GL_COLOR_ARRAY);
+    else glDisableClientState(GL_COLOR_ARRAY);
     colorArrayOn_ = colors;
   }
-  if (a.colorsUB)
-    glColorPointer(4, GL_UNSIGNED_BYTE, a.colorUBStride, a.colorsUB);
-  else if (a.colorsF)
-    glColorPointer(4, GL_FLOAT, a.colorFStride, a.colorsF);
-  else if (!colorKnown_)
-    setColor(color_);
+  if (a.colorsUB) glColorPointer(4, GL_UNSIGNED_BYTE, a.colorUBStride, a.colorsUB);
+  else if (a.colorsF) glColorPointer(4, GL_FLOAT, a.colorFStride, a.colorsF);
+  else if (!colorKnown_) setColor(color_);
 
   applyBlend();
   glDrawArrays(glPrimitive(mode), first, count);
@@ -291,8 +286,7 @@ FramebufferHandle GlRenderDevice::createFramebuffer(TextureHandle colorTexture) 
   GLenum status = checkFramebufferStatus_(GL_FRAMEBUFFER_OES);
   bindFramebuffer_(GL_FRAMEBUFFER_OES, framebuffer_);
   if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
-    platform::logError("GlRenderDevice: render texture framebuffer incomplete (status " + std::to_string(status) +
-                       ")");
+    platform::logError("GlRenderDevice: render texture framebuffer incomplete (status " + std::to_string(status) + ")");
     deleteFramebuffers_(1, &fb);
     return 0;
   }

@@ -66,7 +66,9 @@ class GlRenderDevice : public RenderDevice {
   bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
 
  private:
-  struct Box { int x = 0, y = 0, w = 0, h = 0; };
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   Box toWindow(Box b) const;  // frame pixels -> window pixels when the screen is bound
   void applyBlend();
   void bindForUpload(unsigned tex);
@@ -89,7 +91,13 @@ class GlRenderDevice : public RenderDevice {
   FramebufferHandle framebuffer_ = 0;
   Box viewport_;
   float projection_[6] = {0, 1, 0, 1, -1, 1};
-  struct Target { FramebufferHandle fb; Box viewport; float projection[6]; bool scissorOn; Box scissor; };
+  struct Target {
+    FramebufferHandle fb;
+    Box viewport;
+    float projection[6];
+    bool scissorOn;
+    Box scissor;
+  };
   std::vector<Target> targets_;
 
   TextureHandle boundTexture_ = 0;

@@ -116,8 +116,8 @@ bool BMFontConfiguration::parse(const std::string& text, BMFontConfiguration& ou
       auto f = fieldsOf(line, rest);
       int id = 0;
       Glyph g;
-      if (!intOf(f, "id", id) || id < 0 || !intOf(f, "x", g.x) || !intOf(f, "y", g.y) ||
-          !intOf(f, "width", g.width) || !intOf(f, "height", g.height) || g.width < 0 || g.height < 0) {
+      if (!intOf(f, "id", id) || id < 0 || !intOf(f, "x", g.x) || !intOf(f, "y", g.y) || !intOf(f, "width", g.width) ||
+          !intOf(f, "height", g.height) || g.width < 0 || g.height < 0) {
         error = "line " + std::to_string(lineNo) + ": malformed char";
         return false;
       }
@@ -206,7 +206,10 @@ void LabelBMFont::layout() {
   int lines = 1;
   float penX = 0, penY = 0, width = 0;
   uint32_t prev = 0;
-  struct Placed { GlyphQuad q; float top; };
+  struct Placed {
+    GlyphQuad q;
+    float top;
+  };
   std::vector<Placed> placed;
   for (size_t i = 0; i < string_.size();) {
     uint32_t cp = nextCodePoint(string_, i);
@@ -229,7 +232,8 @@ void LabelBMFont::layout() {
     float x = penX + g.xOffset + kern;
     if (g.width > 0 && g.height > 0) {
       const TexturePtr& tex = pageTextures_[g.page];
-      float W = tex ? static_cast<float>(tex->getPixelsWide()) : 1, H = tex ? static_cast<float>(tex->getPixelsHigh()) : 1;
+      float W = tex ? static_cast<float>(tex->getPixelsWide()) : 1,
+            H = tex ? static_cast<float>(tex->getPixelsHigh()) : 1;
       GlyphQuad q{cp, g.page, Rect(x, 0, static_cast<float>(g.width), static_cast<float>(g.height)),
                   Rect(g.x / W, g.y / H, g.width / W, g.height / H)};
       placed.push_back({q, penY + g.yOffset});

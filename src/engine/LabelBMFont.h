@@ -58,8 +58,8 @@ class LabelBMFont : public Node {
   struct GlyphQuad {
     uint32_t codePoint;
     int page;
-    Rect rect;       // where it is drawn
-    Rect texRect;    // texture coordinates (s, t, ds, dt)
+    Rect rect;     // where it is drawn
+    Rect texRect;  // texture coordinates (s, t, ds, dt)
   };
   const std::vector<GlyphQuad>& glyphQuads() const { return quads_; }
 

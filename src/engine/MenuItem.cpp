@@ -13,7 +13,9 @@ constexpr int kZoomActionTag = static_cast<int>(0xc0c05002u);
 
 // --- MenuItem ---
 
-std::shared_ptr<MenuItem> MenuItem::create(Callback callback) { return std::make_shared<MenuItem>(std::move(callback)); }
+std::shared_ptr<MenuItem> MenuItem::create(Callback callback) {
+  return std::make_shared<MenuItem>(std::move(callback));
+}
 
 MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) { setAnchorPoint({0.5f, 0.5f}); }
 

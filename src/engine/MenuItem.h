@@ -115,8 +115,7 @@ class MenuItemLabel : public MenuItem {
 // sub-item on show is `selectedIndex`.
 class MenuItemToggle : public MenuItem {
  public:
-  static std::shared_ptr<MenuItemToggle> create(std::vector<std::shared_ptr<MenuItem>> items,
-                                                Callback callback = {});
+  static std::shared_ptr<MenuItemToggle> create(std::vector<std::shared_ptr<MenuItem>> items, Callback callback = {});
   MenuItemToggle(std::vector<std::shared_ptr<MenuItem>> items, Callback callback);
   std::string className() const override { return "MenuItemToggle"; }
 

@@ -237,15 +237,11 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransfo
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
 
-Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
-  return convertToNodeSpace(worldPoint) - anchorPointInPoints_;
-}
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - anchorPointInPoints_; }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
 
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch& touch) const {
-  return convertToNodeSpaceAR(touch.getLocation());
-}
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch& touch) const { return convertToNodeSpaceAR(touch.getLocation()); }
 
 // --- life cycle ---
 
@@ -310,7 +306,8 @@ void Node::visit(RenderDevice& device) {
 // --- scheduling ---
 
 void Node::scheduleUpdate(int priority) {
-  Scheduler::sharedScheduler().scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); }, this);
+  Scheduler::sharedScheduler().scheduleUpdate(
+      this, priority, !running_, [this](float dt) { update(dt); }, this);
 }
 
 void Node::unscheduleUpdate() { Scheduler::sharedScheduler().unscheduleUpdate(this); }
@@ -348,7 +345,9 @@ std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
 
 void Node::stopAllActions() { ActionManager::sharedManager().removeAllActionsFromTarget(this); }
 
-void Node::stopAction(const std::shared_ptr<Action>& action) { ActionManager::sharedManager().removeAction(action.get()); }
+void Node::stopAction(const std::shared_ptr<Action>& action) {
+  ActionManager::sharedManager().removeAction(action.get());
+}
 
 void Node::stopActionByTag(int tag) { ActionManager::sharedManager().removeActionByTag(tag, this); }
 

@@ -15,7 +15,9 @@ class NullRenderDevice : public RenderDevice {
   void setProjectionOrtho(float, float, float, float, float, float) override {}
   void loadIdentity() override {}
   void pushMatrix() override { ++depth_; }
-  void popMatrix() override { if (depth_ > 0) --depth_; }
+  void popMatrix() override {
+    if (depth_ > 0) --depth_;
+  }
   void translate(float, float, float) override {}
   void rotate(float, float, float, float) override {}
   void scale(float, float, float) override {}

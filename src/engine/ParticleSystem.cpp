@@ -157,7 +157,8 @@ void ParticleSystemQuad::draw(RenderDevice& device) {
     texCoords_.insert(texCoords_.end(), t, t + 12);
     float a = clamp01(p.color.a);
     float k = premultiplied ? a : 1;
-    uint8_t col[4] = {static_cast<uint8_t>(clamp01(p.color.r) * k * 255), static_cast<uint8_t>(clamp01(p.color.g) * k * 255),
+    uint8_t col[4] = {static_cast<uint8_t>(clamp01(p.color.r) * k * 255),
+                      static_cast<uint8_t>(clamp01(p.color.g) * k * 255),
                       static_cast<uint8_t>(clamp01(p.color.b) * k * 255), static_cast<uint8_t>(a * 255)};
     for (int v = 0; v < 6; ++v) colors_.insert(colors_.end(), col, col + 4);
   }

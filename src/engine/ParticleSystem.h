@@ -39,8 +39,8 @@ class ParticleSystem : public Node {
   void update(float dt) override;
 
   // Emission.
-  void stopSystem();    // no more particles; the live ones finish
-  void resetSystem();   // starts again with no live particles
+  void stopSystem();   // no more particles; the live ones finish
+  void resetSystem();  // starts again with no live particles
   bool isActive() const { return active_; }
   bool isFull() const { return static_cast<int>(particles_.size()) >= totalParticles_; }
   int getParticleCount() const { return static_cast<int>(particles_.size()); }

@@ -121,7 +121,10 @@ void ProgressTimer::updateShape() {
   auto direction = [&](float a) { return Vec2(sx * std::sin(a), std::cos(a)); };
   addVertex(m);
   addVertex(boundaryPoint(m, direction(0)));
-  struct Corner { float angle; Vec2 p; };
+  struct Corner {
+    float angle;
+    Vec2 p;
+  };
   std::vector<Corner> corners;
   for (Vec2 c : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) {
     Vec2 d = c - m;

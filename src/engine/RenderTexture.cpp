@@ -27,8 +27,8 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
   if (texture_) {
     framebuffer_ = device->createFramebuffer(texture_->getName());
     if (framebuffer_ == 0 && !device->isHeadless())
-      platform::logError("RenderTexture: no framebuffer for a " + std::to_string(width) + "x" +
-                         std::to_string(height) + " texture; drawing into it does nothing");
+      platform::logError("RenderTexture: no framebuffer for a " + std::to_string(width) + "x" + std::to_string(height) +
+                         " texture; drawing into it does nothing");
   }
   sprite_ = Sprite::createWithTexture(texture_);
   // Framebuffer rows run bottom up: the sprite turns them the right way.

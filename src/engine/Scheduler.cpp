@@ -67,8 +67,8 @@ std::shared_ptr<Scheduler::TimerTarget> Scheduler::timerTarget(const void* targe
   return found == timerIndex_.end() ? nullptr : found->second;
 }
 
-void Scheduler::schedule(const void* target, const std::string& key, std::function<void(float)> fn,
-                         float interval, bool paused, unsigned repeat, float delay, Node* node) {
+void Scheduler::schedule(const void* target, const std::string& key, std::function<void(float)> fn, float interval,
+                         bool paused, unsigned repeat, float delay, Node* node) {
   if (!target || !fn) return;
   auto tt = timerTarget(target);
   if (!tt) {
@@ -158,8 +158,7 @@ void Scheduler::purgeDead() {
   if (!needsPurge_) return;
   needsPurge_ = false;
   std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& e) { return e->dead; });
-  for (auto& tt : timerTargets_)
-    std::erase_if(tt->timers, [](const std::shared_ptr<Timer>& t) { return t->dead; });
+  for (auto& tt : timerTargets_) std::erase_if(tt->timers, [](const std::shared_ptr<Timer>& t) { return t->dead; });
   std::erase_if(timerTargets_, [this](const std::shared_ptr<TimerTarget>& tt) {
     if (!tt->dead && tt->timers.empty()) {
       timerIndex_.erase(tt->target);

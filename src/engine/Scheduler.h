@@ -44,8 +44,8 @@ class Scheduler {
   // `delay` when it is not 0, `repeat` times more after the first
   // (kRepeatForever: until unscheduled). Scheduling a key again replaces its
   // function and timing but keeps its place in the order.
-  void schedule(const void* target, const std::string& key, std::function<void(float)> fn, float interval,
-                bool paused, unsigned repeat = kRepeatForever, float delay = 0, Node* node = nullptr);
+  void schedule(const void* target, const std::string& key, std::function<void(float)> fn, float interval, bool paused,
+                unsigned repeat = kRepeatForever, float delay = 0, Node* node = nullptr);
   void unschedule(const void* target, const std::string& key);
   bool isScheduled(const void* target, const std::string& key) const;
 

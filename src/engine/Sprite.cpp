@@ -66,9 +66,8 @@ void Sprite::setTextureRect(Rect rect) { setTextureRect(rect, false, rect.size);
 
 void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize) {
   float s = pointScale();
-  setTextureRectInPixels(
-      Rect(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s), rotated,
-      Size(untrimmedSize.width * s, untrimmedSize.height * s));
+  setTextureRectInPixels(Rect(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s), rotated,
+                         Size(untrimmedSize.width * s, untrimmedSize.height * s));
 }
 
 void Sprite::setTextureRectInPixels(Rect rectInPixels, bool rotated, Size untrimmedSizeInPixels) {
@@ -95,10 +94,14 @@ void Sprite::updateVertices() {
   float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
   float* p = quad_.positions;
   // bottom-left, bottom-right, top-left, top-right: one triangle strip
-  p[0] = x1; p[1] = y1;
-  p[2] = x2; p[3] = y1;
-  p[4] = x1; p[5] = y2;
-  p[6] = x2; p[7] = y2;
+  p[0] = x1;
+  p[1] = y1;
+  p[2] = x2;
+  p[3] = y1;
+  p[4] = x1;
+  p[5] = y2;
+  p[6] = x2;
+  p[7] = y2;
 }
 
 void Sprite::updateTextureCoords() {
@@ -116,20 +119,28 @@ void Sprite::updateTextureCoords() {
     float top = r.origin.y / H, bottom = (r.origin.y + r.size.height) / H;
     if (flipX_) std::swap(left, right);
     if (flipY_) std::swap(top, bottom);
-    t[0] = left; t[1] = bottom;
-    t[2] = right; t[3] = bottom;
-    t[4] = left; t[5] = top;
-    t[6] = right; t[7] = top;
+    t[0] = left;
+    t[1] = bottom;
+    t[2] = right;
+    t[3] = bottom;
+    t[4] = left;
+    t[5] = top;
+    t[6] = right;
+    t[7] = top;
   } else {
     // An atlas stores the picture turned a quarter clockwise.
     float left = r.origin.x / W, right = (r.origin.x + r.size.height) / W;
     float top = r.origin.y / H, bottom = (r.origin.y + r.size.width) / H;
     if (flipX_) std::swap(top, bottom);
     if (flipY_) std::swap(left, right);
-    t[0] = left; t[1] = top;
-    t[2] = left; t[3] = bottom;
-    t[4] = right; t[5] = top;
-    t[6] = right; t[7] = bottom;
+    t[0] = left;
+    t[1] = top;
+    t[2] = left;
+    t[3] = bottom;
+    t[4] = right;
+    t[5] = top;
+    t[6] = right;
+    t[7] = bottom;
   }
 }
 
@@ -167,15 +178,15 @@ void Sprite::setOpacityModifyRGB(bool v) {
 void Sprite::setFlipX(bool f) {
   if (f == flipX_) return;
   flipX_ = f;
-  setTextureRectInPixels(rectInPixels_, rectRotated_, Size(contentSize_.width * pointScale(),
-                                                           contentSize_.height * pointScale()));
+  setTextureRectInPixels(rectInPixels_, rectRotated_,
+                         Size(contentSize_.width * pointScale(), contentSize_.height * pointScale()));
 }
 
 void Sprite::setFlipY(bool f) {
   if (f == flipY_) return;
   flipY_ = f;
-  setTextureRectInPixels(rectInPixels_, rectRotated_, Size(contentSize_.width * pointScale(),
-                                                           contentSize_.height * pointScale()));
+  setTextureRectInPixels(rectInPixels_, rectRotated_,
+                         Size(contentSize_.width * pointScale(), contentSize_.height * pointScale()));
 }
 
 void Sprite::setDisplayFrame(const SpriteFramePtr& frame) {

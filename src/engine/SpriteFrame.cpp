@@ -14,8 +14,8 @@ std::shared_ptr<SpriteFrame> SpriteFrame::create(TexturePtr texture, Rect rect) 
 }
 
 std::shared_ptr<SpriteFrame> SpriteFrame::createWithTextureRectInPixels(TexturePtr texture, Rect rectInPixels,
-                                                                       bool rotated, Vec2 offsetInPixels,
-                                                                       Size originalSizeInPixels) {
+                                                                        bool rotated, Vec2 offsetInPixels,
+                                                                        Size originalSizeInPixels) {
   auto f = std::make_shared<SpriteFrame>();
   f->texture_ = std::move(texture);
   f->rectInPixels_ = rectInPixels;

@@ -13,9 +13,8 @@ class SpriteFrame {
   // `rect` in points.
   static std::shared_ptr<SpriteFrame> create(TexturePtr texture, Rect rect);
   // Everything in pixels, as atlases give it.
-  static std::shared_ptr<SpriteFrame> createWithTextureRectInPixels(TexturePtr texture, Rect rectInPixels,
-                                                                   bool rotated, Vec2 offsetInPixels,
-                                                                   Size originalSizeInPixels);
+  static std::shared_ptr<SpriteFrame> createWithTextureRectInPixels(TexturePtr texture, Rect rectInPixels, bool rotated,
+                                                                    Vec2 offsetInPixels, Size originalSizeInPixels);
 
   const TexturePtr& getTexture() const { return texture_; }
   Rect getRect() const;  // points

@@ -100,8 +100,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
   return addFromData(data, path, std::move(texture), "");
 }
 
-bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::string& plistPath,
-                                   TexturePtr texture, const std::string& textureFile) {
+bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::string& plistPath, TexturePtr texture,
+                                   const std::string& textureFile) {
   // Through the game's checked reader: a damaged atlas is refused, never trusted to libplist.
   auto root = platform::PropertyList::readMemory(data, plistPath);
   const PlistValue* frames = root ? item(&*root, "frames") : nullptr;
@@ -188,10 +188,8 @@ void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
   for (auto it = frames_.begin(); it != frames_.end();) {
-    if (it->second.use_count() == 1)
-      it = frames_.erase(it);
-    else
-      ++it;
+    if (it->second.use_count() == 1) it = frames_.erase(it);
+    else ++it;
   }
 }
 

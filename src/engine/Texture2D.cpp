@@ -27,8 +27,8 @@ std::vector<uint16_t> toRGB565(const uint8_t* rgba, size_t count) {
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat f) { g_defaultFormat = f; }
 PixelFormat Texture2D::defaultAlphaPixelFormat() { return g_defaultFormat; }
 
-Texture2D::Texture2D(TextureHandle name, int pixelsWide, int pixelsHigh, PixelFormat format,
-                     Size contentSizeInPixels, bool premultipliedAlpha, float pixelsPerPoint)
+Texture2D::Texture2D(TextureHandle name, int pixelsWide, int pixelsHigh, PixelFormat format, Size contentSizeInPixels,
+                     bool premultipliedAlpha, float pixelsPerPoint)
     : name_(name),
       device_(sharedRenderDevice()),
       pixelsWide_(pixelsWide),
@@ -55,16 +55,16 @@ Size Texture2D::getContentSize() const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::createWithData(const void* pixels, PixelFormat format, int pixelsWide,
-                                                     int pixelsHigh, Size contentSizeInPixels,
-                                                     bool premultipliedAlpha, float pixelsPerPoint) {
+                                                     int pixelsHigh, Size contentSizeInPixels, bool premultipliedAlpha,
+                                                     float pixelsPerPoint) {
   if (pixelsWide <= 0 || pixelsHigh <= 0) {
     platform::logError("Texture2D: refusing a texture of " + std::to_string(pixelsWide) + "x" +
                        std::to_string(pixelsHigh) + " pixels");
     return nullptr;
   }
   TextureHandle name = renderDevice().createTexture(pixelsWide, pixelsHigh, format, pixels);
-  auto tex = std::make_shared<Texture2D>(name, pixelsWide, pixelsHigh, format, contentSizeInPixels,
-                                         premultipliedAlpha, pixelsPerPoint > 0 ? pixelsPerPoint : contentScaleFactor());
+  auto tex = std::make_shared<Texture2D>(name, pixelsWide, pixelsHigh, format, contentSizeInPixels, premultipliedAlpha,
+                                         pixelsPerPoint > 0 ? pixelsPerPoint : contentScaleFactor());
   tex->setTexParameters(TexParams{});
   return tex;
 }
@@ -117,11 +117,10 @@ std::shared_ptr<Texture2D> Texture2D::createWithString(const std::string& text, 
                                                        float fontSize, Size dimensions, TextAlignment alignment) {
   float s = contentScaleFactor();
   TextBitmap bitmap;
-  if (!renderText(text, fontName, fontSize * s, Size(dimensions.width * s, dimensions.height * s), alignment,
-                  bitmap))
+  if (!renderText(text, fontName, fontSize * s, Size(dimensions.width * s, dimensions.height * s), alignment, bitmap))
     return nullptr;
-  auto tex = createWithData(bitmap.rgba.data(), PixelFormat::RGBA8888, bitmap.width, bitmap.height,
-                            bitmap.contentSize, true);
+  auto tex = createWithData(bitmap.rgba.data(), PixelFormat::RGBA8888, bitmap.width, bitmap.height, bitmap.contentSize,
+                            true);
   if (tex) tex->setSource("text:" + fontName);
   return tex;
 }

@@ -95,10 +95,8 @@ void TextureCache::removeTexture(const TexturePtr& texture) { removeTexture(text
 void TextureCache::removeTexture(const Texture2D* texture) {
   if (!texture) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.get() == texture)
-      it = textures_.erase(it);
-    else
-      ++it;
+    if (it->second.get() == texture) it = textures_.erase(it);
+    else ++it;
   }
 }
 
@@ -106,10 +104,8 @@ void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.use_count() == 1)
-      it = textures_.erase(it);
-    else
-      ++it;
+    if (it->second.use_count() == 1) it = textures_.erase(it);
+    else ++it;
   }
 }
 

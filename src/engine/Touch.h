@@ -16,7 +16,11 @@ using TouchPhase = platform::TouchPhase;
 class Touch {
  public:
   Touch(int64_t id, Vec2 location, float viewHeight, int tapCount, double timestamp)
-      : id_(id), viewHeight_(viewHeight), location_(location), previous_(location), tapCount_(tapCount),
+      : id_(id),
+        viewHeight_(viewHeight),
+        location_(location),
+        previous_(location),
+        tapCount_(tapCount),
         timestamp_(timestamp) {}
 
   int64_t getID() const { return id_; }

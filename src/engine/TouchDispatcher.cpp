@@ -29,9 +29,8 @@ TouchDispatcher::~TouchDispatcher() = default;
 void TouchDispatcher::insertHandler(std::shared_ptr<Handler> h) {
   auto& list = h->targeted ? targeted_ : standard_;
   // Before the first of equal or higher priority: the newest of a priority first.
-  auto it = std::find_if(list.begin(), list.end(), [&h](const std::shared_ptr<Handler>& x) {
-    return !x->removed && x->priority >= h->priority;
-  });
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&h](const std::shared_ptr<Handler>& x) { return !x->removed && x->priority >= h->priority; });
   list.insert(it, std::move(h));
 }
 
@@ -104,8 +103,9 @@ void TouchDispatcher::removeAllDelegates() {
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
   for (auto* list : {&targeted_, &standard_}) {
-    auto it = std::find_if(list->begin(), list->end(),
-                           [delegate](const std::shared_ptr<Handler>& h) { return h->delegate == delegate && !h->removed; });
+    auto it = std::find_if(list->begin(), list->end(), [delegate](const std::shared_ptr<Handler>& h) {
+      return h->delegate == delegate && !h->removed;
+    });
     if (it == list->end()) continue;
     auto h = *it;
     if (locked_) {

@@ -16,14 +16,25 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2& o) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
   float lengthSquared() const { return x * x + y * y; }
   float distance(Vec2 o) const { return (*this - o).length(); }
   float dot(Vec2 o) const { return x * o.x + y * o.y; }
-  Vec2 normalized() const { float l = length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
+  Vec2 normalized() const {
+    float l = length();
+    return l > 0 ? Vec2{x / l, y / l} : Vec2{};
+  }
 };
 
 struct Size {
@@ -80,8 +91,7 @@ struct BlendFunc {
 };
 inline constexpr uint32_t kGL_ZERO = 0, kGL_ONE = 1, kGL_SRC_COLOR = 0x0300, kGL_ONE_MINUS_SRC_COLOR = 0x0301,
                           kGL_SRC_ALPHA = 0x0302, kGL_ONE_MINUS_SRC_ALPHA = 0x0303, kGL_DST_ALPHA = 0x0304,
-                          kGL_ONE_MINUS_DST_ALPHA = 0x0305, kGL_DST_COLOR = 0x0306,
-                          kGL_ONE_MINUS_DST_COLOR = 0x0307;
+                          kGL_ONE_MINUS_DST_ALPHA = 0x0305, kGL_DST_COLOR = 0x0306, kGL_ONE_MINUS_DST_COLOR = 0x0307;
 inline constexpr BlendFunc kBlendPremultiplied{kGL_ONE, kGL_ONE_MINUS_SRC_ALPHA};
 inline constexpr BlendFunc kBlendAlpha{kGL_SRC_ALPHA, kGL_ONE_MINUS_SRC_ALPHA};
 inline constexpr BlendFunc kBlendAdditive{kGL_SRC_ALPHA, kGL_ONE};
@@ -93,8 +103,8 @@ struct AffineTransform {
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this * o: apply o first, then this.
   AffineTransform concat(const AffineTransform& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
-            b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   AffineTransform inverse() const {
     float det = a * d - b * c;
@@ -104,10 +114,22 @@ struct AffineTransform {
   }
   // Column-major 4x4 for glMultMatrixf.
   void toGL(float m[16]) const {
-    m[0] = a; m[1] = b; m[2] = 0; m[3] = 0;
-    m[4] = c; m[5] = d; m[6] = 0; m[7] = 0;
-    m[8] = 0; m[9] = 0; m[10] = 1; m[11] = 0;
-    m[12] = tx; m[13] = ty; m[14] = 0; m[15] = 1;
+    m[0] = a;
+    m[1] = b;
+    m[2] = 0;
+    m[3] = 0;
+    m[4] = c;
+    m[5] = d;
+    m[6] = 0;
+    m[7] = 0;
+    m[8] = 0;
+    m[9] = 0;
+    m[10] = 1;
+    m[11] = 0;
+    m[12] = tx;
+    m[13] = ty;
+    m[14] = 0;
+    m[15] = 1;
   }
 };
 

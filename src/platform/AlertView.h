@@ -54,7 +54,11 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
   // The text field (index 0) of a plain-text-input alert; nullptr otherwise.
   AlertTextField* textFieldAtIndex(int index);
 
-  void setDelegate(Delegate d) { delegate_ = std::move(d); hasOwner_ = false; owner_.reset(); }
+  void setDelegate(Delegate d) {
+    delegate_ = std::move(d);
+    hasOwner_ = false;
+    owner_.reset();
+  }
   // The delegate is called only while `owner` is alive.
   void setDelegate(Delegate d, std::weak_ptr<const void> owner) {
     delegate_ = std::move(d);
@@ -65,7 +69,7 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
   int tag = 0;
 
   void show();
-  bool isVisible() const;   // the front of the queue
+  bool isVisible() const;                  // the front of the queue
   bool isShown() const { return shown_; }  // queued (visible or waiting)
   // Takes it off the screen (or the queue) without calling the delegate,
   // and forgets the delegate.

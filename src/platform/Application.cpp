@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -341,7 +341,8 @@ void Application::registerForRemoteNotificationTypes(int types) {
   logInfo("remote notifications asked for (types " + std::to_string(types) + ")");
   MainQueue::post([this] {
     if (delegate_)
-      delegate_->didFailToRegisterForRemoteNotificationsWithError("remote notifications are not available on this system");
+      delegate_->didFailToRegisterForRemoteNotificationsWithError(
+          "remote notifications are not available on this system");
   });
 }
 
@@ -472,12 +473,27 @@ void Application::keyDown(const SDL_KeyboardEvent& e) {
     case SDLK_ESCAPE: name = "escape"; break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: name = "return"; break;
-    case SDLK_BACKSPACE: name = "backspace"; repeatable = true; break;
+    case SDLK_BACKSPACE:
+      name = "backspace";
+      repeatable = true;
+      break;
     case SDLK_TAB: name = "tab"; break;
-    case SDLK_LEFT: name = "left"; repeatable = true; break;
-    case SDLK_RIGHT: name = "right"; repeatable = true; break;
-    case SDLK_UP: name = "up"; repeatable = true; break;
-    case SDLK_DOWN: name = "down"; repeatable = true; break;
+    case SDLK_LEFT:
+      name = "left";
+      repeatable = true;
+      break;
+    case SDLK_RIGHT:
+      name = "right";
+      repeatable = true;
+      break;
+    case SDLK_UP:
+      name = "up";
+      repeatable = true;
+      break;
+    case SDLK_DOWN:
+      name = "down";
+      repeatable = true;
+      break;
     default: return;  // printable keys arrive as text input
   }
   if (e.repeat && !repeatable) return;

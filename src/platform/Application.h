@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/ApplicationDelegate.h"
-#include "platform/FramePacer.h"
 #include "platform/FrameDriver.h"
+#include "platform/FramePacer.h"
 #include "platform/KeySink.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Script.h"
@@ -40,9 +40,9 @@ inline constexpr const char* kWillResignActiveNotification = "UIApplicationWillR
 enum class ApplicationState { NotRunning, Active, Inactive, Background };
 
 struct RunOptions {
-  bool offscreen = false;   // SDL's offscreen video driver: no visible window
-  int frames = -1;          // loop iterations to run, then quit (-1: until quit)
-  bool fixedStep = false;   // one tick and one draw per iteration (replays); else paced by elapsed time
+  bool offscreen = false;     // SDL's offscreen video driver: no visible window
+  int frames = -1;            // loop iterations to run, then quit (-1: until quit)
+  bool fixedStep = false;     // one tick and one draw per iteration (replays); else paced by elapsed time
   bool steppedClock = false;  // with fixedStep: both clocks move exactly one tick per iteration
   int maxTicksPerFrame = 5;
   std::shared_ptr<const Script> script;
@@ -92,8 +92,7 @@ class Application {
 
   // --- Headless driving for tests ---
   // Launches as run() does (didFinishLaunching, URL, become active) without SDL.
-  void launchForTest(ApplicationDelegate& delegate, const LaunchOptions& launch = {},
-                     const RunOptions& options = {});
+  void launchForTest(ApplicationDelegate& delegate, const LaunchOptions& launch = {}, const RunOptions& options = {});
   // One loop iteration without SDL.
   void stepForTest();
   void simulateWindowEvent(uint8_t windowEvent);  // SDL_WINDOWEVENT_*
@@ -155,7 +154,7 @@ class Application {
   bool timeChangePending_ = false;
 
   std::unique_ptr<ScriptCursor> scriptCursor_;
-  std::shared_ptr<ManualClock> steppedClock_;  // fixed-step runs
+  std::shared_ptr<ManualClock> steppedClock_;              // fixed-step runs
   std::chrono::steady_clock::time_point realNextFrame_{};  // pacing a fixed-step window
   uint32_t wakeEventType_ = 0;
 

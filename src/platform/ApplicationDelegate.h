@@ -19,7 +19,7 @@ enum InterfaceOrientationMask : int {
   kOrientationMaskLandscapeRight = 1 << 3,
   kOrientationMaskLandscapeLeft = 1 << 4,
   kOrientationMaskLandscape = kOrientationMaskLandscapeLeft | kOrientationMaskLandscapeRight,  // 24
-  kOrientationMaskAllButUpsideDown = kOrientationMaskPortrait | kOrientationMaskLandscape,   // 26
+  kOrientationMaskAllButUpsideDown = kOrientationMaskPortrait | kOrientationMaskLandscape,     // 26
   kOrientationMaskAll = kOrientationMaskAllButUpsideDown | kOrientationMaskPortraitUpsideDown,
 };
 

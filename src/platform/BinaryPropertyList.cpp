@@ -123,8 +123,8 @@ class Reader {
         if (marker != 0x33 || !fits(at, 8, 1)) return fail("holds a damaged date");
         const double s = realAt(at, 8);
         if (!std::isfinite(s) || std::fabs(s) > kMaxDateSeconds) return fail("holds a date out of range");
-        return PlistValue(PlistValue::Date(duration_cast<system_clock::duration>(
-            seconds(kPlistEpoch) + duration<double>(s))));
+        return PlistValue(
+            PlistValue::Date(duration_cast<system_clock::duration>(seconds(kPlistEpoch) + duration<double>(s))));
       }
       case 0x4:
       case 0x5:
@@ -148,8 +148,7 @@ class Reader {
         inProgress_[ref] = false;
         return result;
       }
-      default:
-        return fail("holds a value of a kind the game does not read");
+      default: return fail("holds a value of a kind the game does not read");
     }
   }
 

@@ -41,10 +41,10 @@ const std::vector<BuildConfig::Key> kKeys = {
      "link to the product's store page"},
     {config::kSocialPageUrl, Form::Url, 0, "https://social.example.com/quimblevelko2",
      "the product's social-network page"},
-    {config::kReviewUrlTemplate, Form::Url, 0, "https://store.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID",
+    {config::kReviewUrlTemplate, Form::Url, 0,
+     "https://store.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID",
      "the store's review page; APP_ID stands for store_app_id"},
-    {config::kReachabilityUrl, Form::Url, 0, "http://127.0.0.1:9/",
-     "public web page fetched to test the connection"},
+    {config::kReachabilityUrl, Form::Url, 0, "http://127.0.0.1:9/", "public web page fetched to test the connection"},
     {config::kBannerGameOverUnit, Form::Base64Url, 35, "quimble-game-over-unit-000000000001",
      "banner ad unit of the game-over overlay, 35 URL-safe base64 characters"},
     {config::kBannerLevelCompleteUnit, Form::Base64Url, 35, "quimble-level-done-unit-00000000002",
@@ -107,8 +107,7 @@ bool BuildConfig::matchesForm(const Key& key, const std::string& v) {
         if (dash ? v[i] != '-' : !std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
       }
       return v.size() == 36;
-    case Form::Host:
-      return v.find_first_of("/ \t?#@") == std::string::npos;
+    case Form::Host: return v.find_first_of("/ \t?#@") == std::string::npos;
     case Form::Url:
       return (v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0) && v.find_first_of(" \t") == std::string::npos;
   }

@@ -61,7 +61,7 @@ class BuildConfig {
   // The value of a known key; empty (and a logged warning) for an unknown one.
   std::string get(const std::string& key) const;
   void set(const std::string& key, const std::string& value);  // tests and tools
-  void reset();  // back to the built-in defaults
+  void reset();                                                // back to the built-in defaults
 
  private:
   int indexOf(const std::string& key) const;

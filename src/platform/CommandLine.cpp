@@ -87,8 +87,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
       o.playLevel = level;
     } else {
       static const std::map<std::string, std::string CommandLineOptions::*> kPaths = {
-          {"--data-dir", &CommandLineOptions::dataDir},   {"--resources", &CommandLineOptions::resources},
-          {"--config", &CommandLineOptions::config},      {"--script", &CommandLineOptions::script},
+          {"--data-dir", &CommandLineOptions::dataDir},      {"--resources", &CommandLineOptions::resources},
+          {"--config", &CommandLineOptions::config},         {"--script", &CommandLineOptions::script},
           {"--screenshot", &CommandLineOptions::screenshot}, {"--report", &CommandLineOptions::report},
           {"--open-url", &CommandLineOptions::openUrl},
       };
@@ -107,7 +107,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::helpText(const std::string& program) {
-  return "Usage: " + program + " [options]\n"
+  return "Usage: " + program +
+         " [options]\n"
          "\n"
          "  --device iphone|iphone-retina|ipad  the device to play on (default ipad)\n"
          "  --data-dir DIR        keep settings, scores and logs in DIR\n"

@@ -43,8 +43,8 @@ Viewport letterbox(int windowWidth, int windowHeight, int frameWidth, int frameH
   return vp;
 }
 
-bool windowToPoints(const Viewport& vp, int windowHeight, float wx, float wy, float pointsWidth,
-                    float pointsHeight, float& px, float& py) {
+bool windowToPoints(const Viewport& vp, int windowHeight, float wx, float wy, float pointsWidth, float pointsHeight,
+                    float& px, float& py) {
   if (vp.width <= 0 || vp.height <= 0) return false;
   float fromBottom = static_cast<float>(windowHeight) - wy;
   float u = (wx - vp.x) / vp.width;

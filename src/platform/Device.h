@@ -49,7 +49,7 @@ Viewport letterbox(int windowWidth, int windowHeight, int frameWidth, int frameH
 
 // Window pixel (origin top-left, as SDL gives mouse positions) to engine
 // points (origin bottom-left). False when the point is on a bar.
-bool windowToPoints(const Viewport& vp, int windowHeight, float wx, float wy, float pointsWidth,
-                    float pointsHeight, float& px, float& py);
+bool windowToPoints(const Viewport& vp, int windowHeight, float wx, float wy, float pointsWidth, float pointsHeight,
+                    float& px, float& py);
 
 }  // namespace platform

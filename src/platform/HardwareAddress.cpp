@@ -90,7 +90,10 @@ std::optional<HardwareAddress::Bytes> HardwareAddress::parse(const std::string& 
     unsigned v = 0;
     for (int k = 0; k < 2; ++k) {
       char c = t[static_cast<size_t>(i * 3 + k)];
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (d < 0) return std::nullopt;
       v = v * 16 + static_cast<unsigned>(d);
     }

@@ -16,11 +16,22 @@ namespace {
 // The calls below find these pointers, named as curl's functions, before the
 // global declarations; the worker sets them with loadCurl() before its first
 // call and makes none when that fails.
-#define QUIMBLE_CURL_FUNCTIONS(X)                                                                       \
-  X(curl_global_init) X(curl_multi_init) X(curl_multi_wakeup) X(curl_multi_cleanup)                     \
-  X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_info_read)    \
-  X(curl_multi_poll) X(curl_multi_strerror) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) \
-  X(curl_easy_cleanup) X(curl_easy_strerror)
+#define QUIMBLE_CURL_FUNCTIONS(X) \
+  X(curl_global_init)             \
+  X(curl_multi_init)              \
+  X(curl_multi_wakeup)            \
+  X(curl_multi_cleanup)           \
+  X(curl_multi_add_handle)        \
+  X(curl_multi_remove_handle)     \
+  X(curl_multi_perform)           \
+  X(curl_multi_info_read)         \
+  X(curl_multi_poll)              \
+  X(curl_multi_strerror)          \
+  X(curl_easy_init)               \
+  X(curl_easy_setopt)             \
+  X(curl_easy_getinfo)            \
+  X(curl_easy_cleanup)            \
+  X(curl_easy_strerror)
 
 #define QUIMBLE_DECLARE(fn) decltype(&::fn) fn = nullptr;
 QUIMBLE_CURL_FUNCTIONS(QUIMBLE_DECLARE)

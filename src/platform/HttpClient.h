@@ -15,9 +15,9 @@
 namespace platform {
 
 struct HttpResponse {
-  long status = 0;     // the HTTP status; 0 when no answer came
+  long status = 0;  // the HTTP status; 0 when no answer came
   std::string body;
-  std::string error;   // why no answer came (refused, timed out, bad URL); empty otherwise
+  std::string error;  // why no answer came (refused, timed out, bad URL); empty otherwise
   bool ok() const { return error.empty() && status >= 200 && status <= 299; }
 };
 
@@ -26,7 +26,7 @@ class HttpClient {
   using Completion = std::function<void(const HttpResponse&)>;
   static constexpr double kDefaultTimeoutSeconds = 60.0;  // the phone's default request time-out
   static constexpr long kMaxRedirects = 5;
-  static constexpr size_t kMaxBodyBytes = 8u << 20;        // far above any answer the game reads
+  static constexpr size_t kMaxBodyBytes = 8u << 20;  // far above any answer the game reads
 
   static HttpClient& shared();
   HttpClient();
@@ -62,7 +62,7 @@ class HttpClient {
   std::shared_ptr<Registry> registry_;
   std::atomic<uint64_t> nextId_{1};
   std::atomic<bool> stop_{false};
-  std::string unavailable_;  // why no request can run (under mutex_); empty while HTTP works
+  std::string unavailable_;            // why no request can run (under mutex_); empty while HTTP works
   std::atomic<void*> multi_{nullptr};  // CURLM*, set by the worker once curl is loaded
   std::thread worker_;
   std::once_flag started_;

@@ -1,8 +1,8 @@
 #pragma once
 // The platform log: one line per message on stderr, kept in memory for tests.
+#include <functional>
 #include <string>
 #include <vector>
-#include <functional>
 
 namespace platform {
 

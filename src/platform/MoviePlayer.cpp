@@ -24,15 +24,32 @@ namespace {
 // first film is, not at start-up. These pointers, named as the functions,
 // are found before the global declarations by the calls below; they are
 // set once by loadFfmpeg() and no call is made before it succeeds.
-#define QUIMBLE_FFMPEG_FUNCTIONS(X)                                                                         \
-  X(format, avformat_open_input) X(format, avformat_find_stream_info) X(format, av_find_best_stream)         \
-  X(format, av_guess_frame_rate) X(format, av_read_frame) X(format, avformat_close_input)                    \
-  X(format, avcodec_alloc_context3) X(format, avcodec_parameters_to_context) X(format, avcodec_open2)        \
-  X(format, avcodec_receive_frame) X(format, avcodec_send_packet) X(format, avcodec_free_context)            \
-  X(format, av_packet_alloc) X(format, av_packet_unref) X(format, av_packet_free) X(format, av_frame_alloc)  \
-  X(format, av_frame_unref) X(format, av_frame_move_ref) X(format, av_frame_free) X(format, av_strerror)     \
-  X(format, av_log_set_callback) X(format, av_log_format_line2) X(scale, sws_getCachedContext)              \
-  X(scale, sws_scale) X(scale, sws_freeContext)
+#define QUIMBLE_FFMPEG_FUNCTIONS(X)        \
+  X(format, avformat_open_input)           \
+  X(format, avformat_find_stream_info)     \
+  X(format, av_find_best_stream)           \
+  X(format, av_guess_frame_rate)           \
+  X(format, av_read_frame)                 \
+  X(format, avformat_close_input)          \
+  X(format, avcodec_alloc_context3)        \
+  X(format, avcodec_parameters_to_context) \
+  X(format, avcodec_open2)                 \
+  X(format, avcodec_receive_frame)         \
+  X(format, avcodec_send_packet)           \
+  X(format, avcodec_free_context)          \
+  X(format, av_packet_alloc)               \
+  X(format, av_packet_unref)               \
+  X(format, av_packet_free)                \
+  X(format, av_frame_alloc)                \
+  X(format, av_frame_unref)                \
+  X(format, av_frame_move_ref)             \
+  X(format, av_frame_free)                 \
+  X(format, av_strerror)                   \
+  X(format, av_log_set_callback)           \
+  X(format, av_log_format_line2)           \
+  X(scale, sws_getCachedContext)           \
+  X(scale, sws_scale)                      \
+  X(scale, sws_freeContext)
 
 #define QUIMBLE_DECLARE(lib, fn) decltype(&::fn) fn = nullptr;
 QUIMBLE_FFMPEG_FUNCTIONS(QUIMBLE_DECLARE)
@@ -207,8 +224,7 @@ bool MoviePlayer::decodeOne() {
     if (d.packet->stream_index == d.stream) {
       rc = avcodec_send_packet(d.codec, d.packet);
       // A damaged packet is skipped; the frames after it may still decode.
-      if (rc < 0 && rc != AVERROR(EAGAIN))
-        logWarning("movie " + path_ + ": skipping a damaged packet: " + averror(rc));
+      if (rc < 0 && rc != AVERROR(EAGAIN)) logWarning("movie " + path_ + ": skipping a damaged packet: " + averror(rc));
     }
     av_packet_unref(d.packet);
   }

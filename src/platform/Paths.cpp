@@ -81,7 +81,10 @@ std::string resourceDirectory() {
   std::string found;
   for (const auto& d : path) {
     std::error_code ec;
-    if (fs::is_directory(d, ec)) { found = d; break; }
+    if (fs::is_directory(d, ec)) {
+      found = d;
+      break;
+    }
   }
   if (found.empty()) {
     std::string all;

@@ -94,8 +94,8 @@ std::optional<PlistValue> fromNode(plist_t node, const std::string& name, int de
     case PLIST_DATE: {
       int32_t sec = 0, usec = 0;
       plist_get_date_val(node, &sec, &usec);
-      auto t = system_clock::time_point(duration_cast<system_clock::duration>(
-          seconds(kPlistEpoch + sec) + microseconds(usec)));
+      auto t = system_clock::time_point(
+          duration_cast<system_clock::duration>(seconds(kPlistEpoch + sec) + microseconds(usec)));
       return PlistValue(t);
     }
     case PLIST_DATA: {
@@ -104,9 +104,7 @@ std::optional<PlistValue> fromNode(plist_t node, const std::string& name, int de
       const auto* b = reinterpret_cast<const uint8_t*>(p);
       return PlistValue(PlistValue::Data(b, b + (p ? len : 0)));
     }
-    default:
-      logError("property list " + name + " holds a value of a kind the game does not read");
-      return std::nullopt;
+    default: logError("property list " + name + " holds a value of a kind the game does not read"); return std::nullopt;
   }
 }
 

@@ -44,10 +44,14 @@ class PlistValue {
   bool isData() const { return is<Data>(); }
 
   template <typename T>
-  bool is() const { return std::holds_alternative<T>(value_); }
+  bool is() const {
+    return std::holds_alternative<T>(value_);
+  }
   // nullptr when the node holds another kind.
   template <typename T>
-  const T* as() const { return std::get_if<T>(&value_); }
+  const T* as() const {
+    return std::get_if<T>(&value_);
+  }
 
   // A dictionary's entry; nullptr when this is no dictionary or has no such key.
   const PlistValue* find(const std::string& key) const;

@@ -31,8 +31,9 @@ int RunLoop::runDue() {
   std::vector<std::shared_ptr<Timer>> due;
   for (const auto& t : timers_)
     if (t->isValid() && t->fireDate() <= now) due.push_back(t);
-  std::stable_sort(due.begin(), due.end(),  // ties fire in the order they were made
-            [](const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b) { return a->fireDate() < b->fireDate(); });
+  std::stable_sort(
+      due.begin(), due.end(),  // ties fire in the order they were made
+      [](const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b) { return a->fireDate() < b->fireDate(); });
   int fired = 0;
   for (const auto& t : due) {
     if (held_) break;  // a callback sent the application to the background

@@ -77,7 +77,10 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
     ScriptCommand c;
     c.line = lineNo;
     if (cmd == "wait") {
-      if (w.size() != 2 || !parseFrames(w[1], c.frames)) { bad("wait needs a whole number of frames"); continue; }
+      if (w.size() != 2 || !parseFrames(w[1], c.frames)) {
+        bad("wait needs a whole number of frames");
+        continue;
+      }
       c.kind = ScriptCommand::Kind::Wait;
       script.commands_.push_back(c);
     } else if (cmd == "down" || cmd == "move" || cmd == "tap") {
@@ -86,12 +89,18 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         continue;
       }
       if (cmd == "move") {
-        if (!touchDown) { bad("move without a touch down"); continue; }
+        if (!touchDown) {
+          bad("move without a touch down");
+          continue;
+        }
         c.kind = ScriptCommand::Kind::Move;
         script.commands_.push_back(c);
         continue;
       }
-      if (touchDown) { bad(cmd + " while a touch is already down"); continue; }
+      if (touchDown) {
+        bad(cmd + " while a touch is already down");
+        continue;
+      }
       c.kind = ScriptCommand::Kind::Down;
       script.commands_.push_back(c);
       if (cmd == "tap") {
@@ -108,13 +117,22 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         touchDown = true;
       }
     } else if (cmd == "up") {
-      if (w.size() != 1) { bad("up takes nothing after it"); continue; }
-      if (!touchDown) { bad("up without a touch down"); continue; }
+      if (w.size() != 1) {
+        bad("up takes nothing after it");
+        continue;
+      }
+      if (!touchDown) {
+        bad("up without a touch down");
+        continue;
+      }
       touchDown = false;
       c.kind = ScriptCommand::Kind::Up;
       script.commands_.push_back(c);
     } else if (cmd == "key") {
-      if (w.size() != 2) { bad("key needs one name"); continue; }
+      if (w.size() != 2) {
+        bad("key needs one name");
+        continue;
+      }
       const std::string& name = w[1];
       if (namedKeys().count(name)) {
         c.kind = ScriptCommand::Kind::Key;
@@ -132,13 +150,19 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
       script.commands_.push_back(c);
     } else if (cmd == "screenshot") {
       std::string path = trim(line.substr(cmd.size()));
-      if (path.empty()) { bad("screenshot needs a file name"); continue; }
+      if (path.empty()) {
+        bad("screenshot needs a file name");
+        continue;
+      }
       c.kind = ScriptCommand::Kind::Screenshot;
       c.text = path;
       script.commands_.push_back(c);
     } else if (cmd == "background" || cmd == "foreground" || cmd == "quit") {
-      if (w.size() != 1) { bad(cmd + " takes nothing after it"); continue; }
-      c.kind = cmd == "background" ? ScriptCommand::Kind::Background
+      if (w.size() != 1) {
+        bad(cmd + " takes nothing after it");
+        continue;
+      }
+      c.kind = cmd == "background"   ? ScriptCommand::Kind::Background
                : cmd == "foreground" ? ScriptCommand::Kind::Foreground
                                      : ScriptCommand::Kind::Quit;
       script.commands_.push_back(c);

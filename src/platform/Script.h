@@ -21,10 +21,10 @@ namespace platform {
 struct ScriptCommand {
   enum class Kind { Wait, Down, Move, Up, Key, Text, Screenshot, Background, Foreground, Quit };
   Kind kind = Kind::Wait;
-  int frames = 0;    // Wait
+  int frames = 0;      // Wait
   float x = 0, y = 0;  // Down, Move
-  std::string text;  // Key name, typed Text, Screenshot path
-  int line = 0;      // in the file, for messages
+  std::string text;    // Key name, typed Text, Screenshot path
+  int line = 0;        // in the file, for messages
 };
 
 class Script {

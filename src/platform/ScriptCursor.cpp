@@ -23,8 +23,6 @@ std::vector<ScriptCommand> ScriptCursor::nextFrame() {
   return out;
 }
 
-bool ScriptCursor::finished() const {
-  return !script_ || (next_ >= script_->commands().size() && waitLeft_ == 0);
-}
+bool ScriptCursor::finished() const { return !script_ || (next_ >= script_->commands().size() && waitLeft_ == 0); }
 
 }  // namespace platform

@@ -16,9 +16,14 @@ namespace {
 // Secret Service, not at start-up. The calls below find these pointers,
 // named as the functions, before the global declarations; none is made
 // before loadSecret() succeeds.
-#define QUIMBLE_SECRET_FUNCTIONS(X)                                                                 \
-  X(secret_service_get_sync) X(secret_password_store_sync) X(secret_password_lookup_sync)            \
-  X(secret_password_clear_sync) X(secret_password_free) X(g_error_free) X(g_object_unref)
+#define QUIMBLE_SECRET_FUNCTIONS(X) \
+  X(secret_service_get_sync)        \
+  X(secret_password_store_sync)     \
+  X(secret_password_lookup_sync)    \
+  X(secret_password_clear_sync)     \
+  X(secret_password_free)           \
+  X(g_error_free)                   \
+  X(g_object_unref)
 
 #define QUIMBLE_DECLARE(fn) decltype(&::fn) fn = nullptr;
 QUIMBLE_SECRET_FUNCTIONS(QUIMBLE_DECLARE)
@@ -126,8 +131,8 @@ void SecureStore::set(const std::string& key, const std::string& value) {
   if (backend_ == Backend::SecretService) {
     GError* err = nullptr;
     std::string label = "Quimble: " + key;
-    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
-                                             nullptr, &err, "key", key.c_str(), nullptr);
+    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
+                                             &err, "key", key.c_str(), nullptr);
     if (ok) {
       memory_.erase(key);
       return;

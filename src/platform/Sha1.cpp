@@ -11,7 +11,9 @@ namespace {
 // The crypto library is opened with the first digest (the install report),
 // not linked: start-up need not load it. The pointers are named as its
 // functions and found before the global declarations.
-#define QUIMBLE_CRYPTO_FUNCTIONS(X) X(EVP_Digest) X(EVP_sha1)
+#define QUIMBLE_CRYPTO_FUNCTIONS(X) \
+  X(EVP_Digest)                     \
+  X(EVP_sha1)
 #define QUIMBLE_DECLARE(fn) decltype(&::fn) fn = nullptr;
 QUIMBLE_CRYPTO_FUNCTIONS(QUIMBLE_DECLARE)
 #undef QUIMBLE_DECLARE

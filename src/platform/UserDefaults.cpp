@@ -186,8 +186,8 @@ bool UserDefaults::tryOpen(std::string& why, bool& setAsideFile) {
     if (step != SQLITE_ROW) return fail(step, sqlite3_errmsg(db_));
     const unsigned char* answer = sqlite3_column_text(check.s, 0);
     if (!answer || std::string(reinterpret_cast<const char*>(answer)) != "ok")
-      return fail(SQLITE_CORRUPT, std::string("integrity check failed: ") +
-                                      (answer ? reinterpret_cast<const char*>(answer) : "?"));
+      return fail(SQLITE_CORRUPT,
+                  std::string("integrity check failed: ") + (answer ? reinterpret_cast<const char*>(answer) : "?"));
   }
   if (!exec(db_, "CREATE TABLE IF NOT EXISTS defaults(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
             &err))

@@ -103,7 +103,7 @@ class UserDefaults {
   std::string path_;
   sqlite3* db_ = nullptr;
   mutable std::recursive_mutex mutex_;
-  std::map<std::string, DefaultsValue> values_;    // what the file holds
+  std::map<std::string, DefaultsValue> values_;  // what the file holds
   std::map<std::string, DefaultsValue> defaults_;
   Writes pending_;  // lazy writes and writes whose commit failed, retried on the next commit
   Writes staged_;   // writes of the running transaction

@@ -14,8 +14,8 @@ namespace services {
 
 class FacebookClient {
  public:
-  using Factory = std::function<std::shared_ptr<FacebookClient>(const std::string& appId,
-                                                                FacebookSessionDelegate* delegate)>;
+  using Factory =
+      std::function<std::shared_ptr<FacebookClient>(const std::string& appId, FacebookSessionDelegate* delegate)>;
   virtual ~FacebookClient() = default;
 
   // A client (a LocalFacebookClient unless a test installed a factory).

@@ -38,8 +38,7 @@ void LocalAnalytics::logEventWithParameters(const std::string& name, const Param
 }
 
 void LocalAnalytics::logError(const std::string& name, const std::string& message, const std::string& failure) {
-  ServiceRecorder::shared().record(kService, "logError",
-                                   {{"name", name}, {"message", message}, {"failure", failure}});
+  ServiceRecorder::shared().record(kService, "logError", {{"name", name}, {"message", message}, {"failure", failure}});
   ServiceRecorder::appendLine(kEventsFile, stamped({{"error", name}, {"message", message}, {"failure", failure}}));
 }
 

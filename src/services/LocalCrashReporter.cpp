@@ -42,8 +42,7 @@ bool g_installed = false;
 }
 }  // namespace
 
-void LocalCrashReporter::start(const std::string& apiKey, const UserDictionary& userDictionary,
-                               bool sendImmediately) {
+void LocalCrashReporter::start(const std::string& apiKey, const UserDictionary& userDictionary, bool sendImmediately) {
   nlohmann::json dict = nlohmann::json::object();
   for (const auto& [k, v] : userDictionary) dict[k] = v;
   ServiceRecorder::shared().record(

@@ -1,7 +1,7 @@
 #include "services/LocalFacebookClient.h"
 
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "platform/Clock.h"
@@ -49,11 +49,8 @@ nlohmann::json LocalFacebookClient::describe(const FacebookParams& params) {
       char text[40];
       std::snprintf(text, sizeof text, "<%zu bytes>", bytes->size());
       out[name] = text;
-    }
-    else if (isSecretName(name))
-      out[name] = ServiceRecorder::secret(std::get<std::string>(value));
-    else
-      out[name] = std::get<std::string>(value);
+    } else if (isSecretName(name)) out[name] = ServiceRecorder::secret(std::get<std::string>(value));
+    else out[name] = std::get<std::string>(value);
   }
   return out;
 }

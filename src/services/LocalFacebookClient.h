@@ -26,8 +26,8 @@ class LocalFacebookClient : public FacebookClient, public std::enable_shared_fro
   bool handleOpenURL(const std::string& url) override;
 
   void requestWithGraphPath(const std::string& graphPath, FacebookRequestDelegate* delegate) override;
-  void requestWithGraphPath(const std::string& graphPath, const FacebookParams& params,
-                            const std::string& httpMethod, FacebookRequestDelegate* delegate) override;
+  void requestWithGraphPath(const std::string& graphPath, const FacebookParams& params, const std::string& httpMethod,
+                            FacebookRequestDelegate* delegate) override;
   void dialog(const std::string& name, const FacebookParams& params, FacebookDialogDelegate* delegate) override;
 
   // Tests: how the next sign-ins end (each answer used once; then success).

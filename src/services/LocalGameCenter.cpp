@@ -14,7 +14,7 @@
 namespace services {
 namespace {
 constexpr const char* kService = "gameCenter";
-constexpr size_t kMaxRecent = 200;          // reports kept for the day and week boards
+constexpr size_t kMaxRecent = 200;  // reports kept for the day and week boards
 constexpr int64_t kWeekSeconds = 7 * 86400;
 
 void rec(const std::string& call, nlohmann::json args = nlohmann::json::object()) {
@@ -132,7 +132,8 @@ void LocalGameCenter::loadScores(const std::string& category, LeaderboardTimeSco
     if (it != boards.end() && it->is_object() && rangeStart <= 1 && rangeStart + rangeLength > 1) {
       std::optional<std::pair<int64_t, int64_t>> best;  // value, date
       if (scope == LeaderboardTimeScope::AllTime) {
-        if (auto b = it->find("best"); b != it->end() && b->is_object()) best = {{intAt(*b, "value"), intAt(*b, "date")}};
+        if (auto b = it->find("best"); b != it->end() && b->is_object())
+          best = {{intAt(*b, "value"), intAt(*b, "date")}};
       } else {
         int64_t now = platform::Clock::shared().wallSeconds();
         int64_t span = scope == LeaderboardTimeScope::Week ? kWeekSeconds : 86400;

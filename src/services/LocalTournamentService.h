@@ -11,8 +11,7 @@
 
 namespace services {
 
-class LocalTournamentService : public TournamentService,
-                               public std::enable_shared_from_this<LocalTournamentService> {
+class LocalTournamentService : public TournamentService, public std::enable_shared_from_this<LocalTournamentService> {
  public:
   static constexpr int64_t kDefaultLength = 120;
   static constexpr const char* kUrlScheme = "quimbletournament";

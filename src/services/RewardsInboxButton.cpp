@@ -6,9 +6,8 @@ namespace services {
 
 void RewardsInboxButton::setFrame(engine::Rect frame) {
   frame_ = frame;
-  ServiceRecorder::shared().record(
-      "rewards", "setInboxButtonFrame",
-      {{"frame", {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}}});
+  ServiceRecorder::shared().record("rewards", "setInboxButtonFrame",
+                                   {{"frame", {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}}});
 }
 
 void RewardsInboxButton::addToSuperview() {
@@ -24,7 +23,7 @@ void RewardsInboxButton::removeFromSuperview() {
 void RewardsInboxButton::press() {
   ServiceRecorder::shared().record("rewards", "pressInboxButton", {{"inView", inSuperview_}});
   if (!inSuperview_ || !action_) return;  // a button off the screen cannot be tapped
-  Action a = action_;  // the action may replace itself
+  Action a = action_;                     // the action may replace itself
   a(*this);
 }
 

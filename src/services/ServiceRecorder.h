@@ -24,8 +24,7 @@ class ServiceRecorder {
  public:
   static ServiceRecorder& shared();
 
-  void record(const std::string& service, const std::string& call,
-              nlohmann::json args = nlohmann::json::object());
+  void record(const std::string& service, const std::string& call, nlohmann::json args = nlohmann::json::object());
   std::vector<ServiceCall> calls() const;
   std::vector<ServiceCall> calls(const std::string& service) const;
   // Just the call names of one service, in order.

@@ -56,9 +56,9 @@ TEST_F(DamagedInputTest, CheckResourcesNamesAndRefusesEveryDamagedFile) {
   std::string manyHills;
   for (int i = 0; i < 2100; ++i) manyHills += "<Hill y=\"100\"/>";
   // A binary list whose only object is an array holding itself.
-  const std::string selfHolding = std::string("bplist00\xA1\x00", 10) + std::string("\x08", 1) +
-                                  std::string(6, '\0') + std::string("\x01\x01", 2) + std::string(7, '\0') + "\x01" +
-                                  std::string(8, '\0') + std::string(7, '\0') + "\x0A";
+  const std::string selfHolding = std::string("bplist00\xA1\x00", 10) + std::string("\x08", 1) + std::string(6, '\0') +
+                                  std::string("\x01\x01", 2) + std::string(7, '\0') + "\x01" + std::string(8, '\0') +
+                                  std::string(7, '\0') + "\x0A";
   struct Case {
     const char* what;
     const char* file;
@@ -126,8 +126,7 @@ TEST_F(DamagedInputTest, ASecondGameOnTheSameDataFolderIsTurnedAway) {
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const ProgramRun second = quimble("--offscreen --frames 5");
   EXPECT_EQ(second.status, 1) << second.output();
-  EXPECT_NE(second.output().find("already running with the data folder " + (dir / "data").string()),
-            std::string::npos)
+  EXPECT_NE(second.output().find("already running with the data folder " + (dir / "data").string()), std::string::npos)
       << second.output();
   EXPECT_FALSE(fs::exists(dir / "data" / "userdefaults.sqlite")) << "the second copy touched nothing";
   ::close(held);

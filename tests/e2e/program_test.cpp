@@ -62,10 +62,10 @@ TEST_F(ProgramTest, PhoneProfileDrawsAPhoneSizedFrame) {
 TEST_F(ProgramTest, ScriptedTapsWalkFromTheTitleIntoPlay) {
   // iPad points. No advertisement stands in the way: every tap reaches the screen.
   std::ofstream(dir / "road.txt") << "wait 5\n"
-                                     "tap 512 378\nwait 40\n"            // title: play
-                                     "tap 512 58\nwait 50\n"             // world 1: play
-                                     "tap 166 514\nwait 40\n"            // level 1: help first
-                                     "tap 512 384\nwait 50\n";           // help closes into play
+                                     "tap 512 378\nwait 40\n"   // title: play
+                                     "tap 512 58\nwait 50\n"    // world 1: play
+                                     "tap 166 514\nwait 40\n"   // level 1: help first
+                                     "tap 512 384\nwait 50\n";  // help closes into play
   auto r = quimble("--offscreen --frames 260 --script " + (dir / "road.txt").string() + " --report " +
                    (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output();

@@ -31,9 +31,9 @@ TEST(RoadTest, TitleWorldLevelPlayAndBackThroughTheGameOverOverlay) {
   // iPad points. No advertisement stands in the way: every tap reaches the screen.
   std::ostringstream script;
   script << "wait 5\n"
-            "tap 512 378\nwait 40\n"  // title: play
-            "tap 512 58\nwait 50\n"   // world 1: play
-            "tap 715 380\nwait 60\n"  // level 9 (second row, fourth tile)
+            "tap 512 378\nwait 40\n"   // title: play
+            "tap 512 58\nwait 50\n"    // world 1: play
+            "tap 715 380\nwait 60\n"   // level 9 (second row, fourth tile)
             "tap 512 300\nwait 30\n";  // wake the quimble
   // A poor player: never dives, so the quimble never builds speed.
   script << "wait 2100\n";

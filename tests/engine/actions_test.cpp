@@ -30,8 +30,9 @@ class ActionsTest : public enginetest::EngineTest {
 
 TEST_F(ActionsTest, SequenceLandsOnTick60AndCallsBackOnTick90) {
   int calledAt = 0;
-  node->runAction(Sequence::create({MoveTo::create(1.0f, {300, 200}), DelayTime::create(0.5f),
-                                    CallFunc::create([&] { calledAt = static_cast<int>(director().getTickCount()); })}));
+  node->runAction(Sequence::create({MoveTo::create(1.0f, {300, 200}), DelayTime::create(0.5f), CallFunc::create([&] {
+                                      calledAt = static_cast<int>(director().getTickCount());
+                                    })}));
   ticks(59);
   EXPECT_NE(node->getPosition(), (Vec2{300, 200}));
   EXPECT_GT(node->getPosition().x, 290);
@@ -53,14 +54,33 @@ struct EndCase {
 
 TEST_F(ActionsTest, IntervalActionsReachTheirEndStateOnTime) {
   const EndCase cases[] = {
-      {"move by", [] { return MoveBy::create(0.5f, {10, -20}); }, 30,
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{110, 80})); }},
-      {"jump by lands", [] { return JumpBy::create(0.5f, {30, 0}, 50, 2); }, 30,
-       [](Node& n) { EXPECT_NEAR(n.getPosition().y, 100, 1e-3); EXPECT_NEAR(n.getPosition().x, 130, 1e-3); }},
-      {"jump by is up at a quarter", [] { return JumpBy::create(1.0f, {0, 0}, 50, 2); }, 15,
-       [](Node& n) { EXPECT_NEAR(n.getPosition().y, 150, 1e-2); }},
+      {"move by",
+       [] {
+         return MoveBy::create(0.5f, {10, -20});
+       },
+       30,
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{110, 80}));
+       }},
+      {"jump by lands",
+       [] {
+         return JumpBy::create(0.5f, {30, 0}, 50, 2);
+       },
+       30,
+       [](Node& n) {
+         EXPECT_NEAR(n.getPosition().y, 100, 1e-3);
+         EXPECT_NEAR(n.getPosition().x, 130, 1e-3);
+       }},
+      {"jump by is up at a quarter",
+       [] {
+         return JumpBy::create(1.0f, {0, 0}, 50, 2);
+       },
+       15, [](Node& n) { EXPECT_NEAR(n.getPosition().y, 150, 1e-2); }},
       {"scale to", [] { return ScaleTo::create(0.25f, 2.0f, 3.0f); }, 15,
-       [](Node& n) { EXPECT_FLOAT_EQ(n.getScaleX(), 2.0f); EXPECT_FLOAT_EQ(n.getScaleY(), 3.0f); }},
+       [](Node& n) {
+         EXPECT_FLOAT_EQ(n.getScaleX(), 2.0f);
+         EXPECT_FLOAT_EQ(n.getScaleY(), 3.0f);
+       }},
       {"scale by", [] { return ScaleBy::create(0.25f, 3.0f); }, 15,
        [](Node& n) { EXPECT_FLOAT_EQ(n.getScaleX(), 3.0f); }},
       {"rotate to takes the short way", [] { return RotateTo::create(0.5f, 10); }, 15,
@@ -68,24 +88,44 @@ TEST_F(ActionsTest, IntervalActionsReachTheirEndStateOnTime) {
       {"rotate by", [] { return RotateBy::create(0.5f, -90); }, 30,
        [](Node& n) { EXPECT_NEAR(n.getRotation(), 260, 1e-3); }},
       {"tint to", [] { return TintTo::create(0.5f, 255, 0, 100); }, 30,
-       [](Node& n) { EXPECT_EQ(n.getColor(), (Color3B{255, 0, 100})); }},
+       [](Node& n) {
+         EXPECT_EQ(n.getColor(), (Color3B{255, 0, 100}));
+       }},
       {"tint by halfway", [] { return TintBy::create(1.0f, -100, 0, 0); }, 30,
        [](Node& n) { EXPECT_EQ(n.getColor().r, 200); }},
       {"fade out", [] { return FadeOut::create(0.5f); }, 30, [](Node& n) { EXPECT_EQ(n.getOpacity(), 0); }},
-      {"fade to halfway", [] { return FadeTo::create(1.0f, 55); }, 30,
-       [](Node& n) { EXPECT_EQ(n.getOpacity(), 155); }},
+      {"fade to halfway", [] { return FadeTo::create(1.0f, 55); }, 30, [](Node& n) { EXPECT_EQ(n.getOpacity(), 155); }},
       {"blink gives visibility back", [] { return Blink::create(0.5f, 3); }, 30,
        [](Node& n) { EXPECT_TRUE(n.getVisible()); }},
-      {"repeat", [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 3); }, 45,
-       [](Node& n) { EXPECT_NEAR(n.getPosition().x, 130, 1e-3); }},
-      {"spawn", [] { return Spawn::create({MoveBy::create(0.5f, {0, 10}), FadeTo::create(0.25f, 0)}); }, 30,
-       [](Node& n) { EXPECT_EQ(n.getOpacity(), 0); EXPECT_NEAR(n.getPosition().y, 110, 1e-3); }},
-      {"speed doubles", [] { return Speed::create(MoveBy::create(1.0f, {60, 0}), 2.0f); }, 30,
-       [](Node& n) { EXPECT_NEAR(n.getPosition().x, 160, 1e-3); }},
+      {"repeat",
+       [] {
+         return Repeat::create(MoveBy::create(0.25f, {10, 0}), 3);
+       },
+       45, [](Node& n) { EXPECT_NEAR(n.getPosition().x, 130, 1e-3); }},
+      {"spawn",
+       [] {
+         return Spawn::create({MoveBy::create(0.5f, {0, 10}), FadeTo::create(0.25f, 0)});
+       },
+       30,
+       [](Node& n) {
+         EXPECT_EQ(n.getOpacity(), 0);
+         EXPECT_NEAR(n.getPosition().y, 110, 1e-3);
+       }},
+      {"speed doubles",
+       [] {
+         return Speed::create(MoveBy::create(1.0f, {60, 0}), 2.0f);
+       },
+       30, [](Node& n) { EXPECT_NEAR(n.getPosition().x, 160, 1e-3); }},
       {"back-out ease ends exactly", [] { return EaseBackOut::create(ScaleTo::create(0.1f, 1.2f)); }, 6,
        [](Node& n) { EXPECT_FLOAT_EQ(n.getScale(), 1.2f); }},
-      {"back-in-out ease ends exactly", [] { return EaseBackInOut::create(MoveTo::create(1.0f, {0, 170})); }, 60,
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{0, 170})); }},
+      {"back-in-out ease ends exactly",
+       [] {
+         return EaseBackInOut::create(MoveTo::create(1.0f, {0, 170}));
+       },
+       60,
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{0, 170}));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,8 +168,8 @@ TEST_F(ActionsTest, GrowSequenceOfThreeEasedStepsTakesEighteenTicks) {
 
 TEST_F(ActionsTest, RepeatForeverCarriesTheLeftoverIntoTheNextRound) {
   int rounds = 0;
-  node->runAction(RepeatForever::create(
-      Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] { ++rounds; })})));
+  node->runAction(
+      RepeatForever::create(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] { ++rounds; })})));
   ticks(30);  // 0.5 s: ten rounds of 0.05 s
   EXPECT_EQ(rounds, 10);
   EXPECT_EQ(node->numberOfRunningActions(), 1);
@@ -189,12 +229,12 @@ TEST_F(ActionsTest, NodeRemovingItselfFromItsOwnSequenceIsSafeAndStopsTheRest) {
     auto n = Node::create();
     weak = n;
     scene->addChild(n);
-    n->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create(),
-                                   CallFunc::create([&] { ++after; })}));
+    n->runAction(
+        Sequence::create({DelayTime::create(0.05f), RemoveSelf::create(), CallFunc::create([&] { ++after; })}));
   }
   ticks(3);
   EXPECT_TRUE(weak.expired());
-  EXPECT_EQ(after, 0);  // removal with clean-up stopped the sequence
+  EXPECT_EQ(after, 0);                            // removal with clean-up stopped the sequence
   EXPECT_TRUE(scene->getChildren().size() == 1);  // only the fixture's node
 }
 

@@ -27,7 +27,8 @@ class AlertOverlayTest : public enginetest::EngineTest {
     platform::AlertCenter::shared().reset();
     EngineTest::TearDown();
   }
-  std::shared_ptr<platform::AlertView> showAlert(std::vector<std::string> others, const std::string& cancel = "Cancel") {
+  std::shared_ptr<platform::AlertView> showAlert(std::vector<std::string> others,
+                                                 const std::string& cancel = "Cancel") {
     auto a = platform::AlertView::create("No more rockets", "Buy more rockets at the store", cancel, others,
                                          [this](platform::AlertView&, int index) { pressed.push_back(index); });
     a->show();
@@ -83,7 +84,7 @@ TEST_F(AlertOverlayTest, ModalWhileShownAndTouchesPassWhenGone) {
   scene->addChild(Menu::create({item}));
 
   showAlert({}, "OK");
-  tap({5, 5});                // on the dimmed screen, no button
+  tap({5, 5});                  // on the dimmed screen, no button
   tap({512, 384}, {512, 384});  // the panel's middle
   EXPECT_EQ(below->began, 0);
   EXPECT_EQ(menuFired, 0);

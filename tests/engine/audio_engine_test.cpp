@@ -43,12 +43,11 @@ std::string sharedTempDir(const std::string& tag) {
 }
 
 // A sine tone; `format` is a libsndfile major format (WAV, OGG, MPEG).
-void writeTone(const std::string& path, double freq, double seconds, int channels, int format,
-               int samplerate = 44100) {
+void writeTone(const std::string& path, double freq, double seconds, int channels, int format, int samplerate = 44100) {
   SF_INFO info{};
   info.samplerate = samplerate;
   info.channels = channels;
-  info.format = format == SF_FORMAT_WAV ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+  info.format = format == SF_FORMAT_WAV   ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16)
                 : format == SF_FORMAT_OGG ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS)
                                           : (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
   SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -57,7 +56,8 @@ void writeTone(const std::string& path, double freq, double seconds, int channel
   std::vector<float> data(static_cast<size_t>(frames) * channels);
   for (int i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
-      data[static_cast<size_t>(i) * channels + c] = 0.5f * static_cast<float>(std::sin(2 * M_PI * freq * i / samplerate));
+      data[static_cast<size_t>(i) * channels + c] = 0.5f *
+                                                    static_cast<float>(std::sin(2 * M_PI * freq * i / samplerate));
   sf_writef_float(sf, data.data(), frames);
   sf_close(sf);
 }
@@ -133,7 +133,9 @@ TEST_F(AudioEngineNullTest, RecordsWhatWasAsked) {
 TEST_F(AudioEngineNullTest, OutOfRangeValuesAreBroughtIntoRange) {
   writeTone(res("fx.wav"), 440, 0.05, 1, SF_FORMAT_WAV);
   auto& a = AudioEngine::shared();
-  struct Case { float pitch, pan, gain, wantPitch, wantPan, wantGain; };
+  struct Case {
+    float pitch, pan, gain, wantPitch, wantPan, wantGain;
+  };
   const Case cases[] = {
       {0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f},    // OpenAL refuses pitch 0
       {-2.0f, 3.0f, -1.0f, 1.0f, 1.0f, 0.0f},  // pan past the right, negative gain
@@ -181,7 +183,11 @@ TEST_F(AudioEngineNullTest, OneMusicTrackAtATimeWithPauseAndResume) {
 }
 
 TEST_F(AudioEngineNullTest, DecodesEveryFormatOnceAndUnloads) {
-  struct Case { const char* name; int format; int channels; };
+  struct Case {
+    const char* name;
+    int format;
+    int channels;
+  };
   const Case cases[] = {
       {"Coin.mp3", SF_FORMAT_MPEG, 1},  // the game's sounds are MP3
       {"stereo.mp3", SF_FORMAT_MPEG, 2},
@@ -247,8 +253,8 @@ TEST_F(AudioEngineNullTest, ManyEffectsAtOnceReuseVoices) {
 
 struct Heard {
   bool ok = false;
-  double seconds = 0;        // span between the first and last audible sample
-  double frequency = 0;      // from zero crossings of the louder channel
+  double seconds = 0;    // span between the first and last audible sample
+  double frequency = 0;  // from zero crossings of the louder channel
   double leftEnergy = 0, rightEnergy = 0;
   double peak = 0;
 };
@@ -273,7 +279,10 @@ Heard analyse(const std::string& wav) {
   const int ch = h.leftEnergy >= h.rightEnergy ? 0 : 1;
   size_t first = n, last = 0;
   for (size_t i = 0; i < n; ++i)
-    if (std::fabs(d[2 * i + ch]) > 0.1 * h.peak) { first = std::min(first, i); last = i; }
+    if (std::fabs(d[2 * i + ch]) > 0.1 * h.peak) {
+      first = std::min(first, i);
+      last = i;
+    }
   int crossings = 0;
   for (size_t i = first + 1; i <= last; ++i)
     if ((d[2 * (i - 1) + ch] < 0) != (d[2 * i + ch] < 0)) ++crossings;

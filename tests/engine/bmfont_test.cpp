@@ -5,8 +5,8 @@
 
 using namespace engine;
 using graphics_test::GraphicsTest;
-using testsupport::logged;
 using graphics_test::writeSolidPNG;
+using testsupport::logged;
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(BMFontTest, LaysOutWithKerningLinesAndUnknownCharacters) {
   const auto& q = label->glyphQuads();
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].rect, Rect(1, 24 - 4 - 12, 10, 12));  // y counted up from the bottom of the line
-  EXPECT_FLOAT_EQ(q[1].rect.origin.x, 11 - 2);        // kerned
+  EXPECT_FLOAT_EQ(q[1].rect.origin.x, 11 - 2);         // kerned
   EXPECT_FLOAT_EQ(q[1].texRect.origin.x, 10 / 64.f);
   EXPECT_EQ(label->getContentSize(), Size(19, 24));
 

@@ -25,15 +25,18 @@ TEST_F(DirectorTest, ReplacementAskedForDuringATickTakesEffectBetweenTicks) {
   auto second = RecordingNode::make("second", &journal);
   director().runWithScene(first);
   bool stillFirstAfterAsking = false;
-  first->scheduleOnce("go", [&](float) {
-    director().replaceScene(second);
-    stillFirstAfterAsking = director().getRunningScene() == first && first->isRunning();
-  }, 0);
+  first->scheduleOnce(
+      "go",
+      [&](float) {
+        director().replaceScene(second);
+        stillFirstAfterAsking = director().getRunningScene() == first && first->isRunning();
+      },
+      0);
   ticks(1);
   EXPECT_TRUE(stillFirstAfterAsking);
   EXPECT_EQ(director().getRunningScene(), second);
-  EXPECT_EQ(journal, (std::vector<std::string>{"first:enter", "first:done", "first:exit", "second:enter",
-                                               "second:done"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"first:enter", "first:done", "first:exit", "second:enter", "second:done"}));
   EXPECT_EQ(director().runningSceneClassName(), "Node");
 }
 
@@ -199,9 +202,9 @@ TEST_F(DirectorTest, BadScenesAreRefusedWithALoggedError) {
   director().runWithScene(scene);
   auto child = Node::create();
   scene->addChild(child);
-  director().replaceScene(child);                                       // has a parent
-  director().replaceScene(nullptr);                                     // nothing
-  director().replaceScene(TransitionFade::create(0.3f, nullptr));       // a fade to nowhere
+  director().replaceScene(child);                                  // has a parent
+  director().replaceScene(nullptr);                                // nothing
+  director().replaceScene(TransitionFade::create(0.3f, nullptr));  // a fade to nowhere
   ticks(2);
   EXPECT_EQ(director().getRunningScene(), scene);
   EXPECT_TRUE(scene->isRunning());

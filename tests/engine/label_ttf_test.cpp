@@ -36,8 +36,7 @@ TEST_F(LabelTTFTest, SizedByItsTextOrItsDimensions) {
   EXPECT_NE(label->getTexture(), first);  // drawn again
   EXPECT_EQ(label->getString(), "SCORE:1000000");
   // A text texture on its own is as big as the label that shows it.
-  EXPECT_EQ(Texture2D::createWithString("SCORE:1000000", "DejaVu Sans", 20)->getContentSize(),
-            label->getContentSize());
+  EXPECT_EQ(Texture2D::createWithString("SCORE:1000000", "DejaVu Sans", 20)->getContentSize(), label->getContentSize());
 
   label->setString("");
   EXPECT_EQ(label->getContentSize().width, 0);
@@ -58,8 +57,7 @@ TEST_F(LabelTTFTest, FontMapNamesTheGameFontsAndUnknownOnesFallBackOnce) {
   const std::string system = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   if (!std::filesystem::exists(system)) GTEST_SKIP() << "needs fonts-dejavu-core";
   std::filesystem::copy_file(system, folder.file("Sphericals.ttf"));
-  folder.write("fontmap.txt",
-               "# game font names\nSphericals = Sphericals.ttf\nbroken line\nGhost=missing.ttf\n");
+  folder.write("fontmap.txt", "# game font names\nSphericals = Sphericals.ttf\nbroken line\nGhost=missing.ttf\n");
   auto& reg = FontRegistry::shared();
   reg.registerResourceFonts(folder.path());
   EXPECT_TRUE(logged("line 3"));

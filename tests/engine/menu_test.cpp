@@ -219,7 +219,9 @@ TEST_F(MenuTest, MenuIsATargetedHandlerAtMenuPriorityOnlyWhileRunning) {
   struct Claims : Layer {
     int began = 0;
     Claims() { setIsTouchEnabled(true); }
-    void registerWithTouchDispatcher() override { TouchDispatcher::sharedDispatcher().addTargetedDelegate(this, 0, true); }
+    void registerWithTouchDispatcher() override {
+      TouchDispatcher::sharedDispatcher().addTargetedDelegate(this, 0, true);
+    }
     bool touchBegan(Touch&) override { return ++began > 0; }
   };
   auto layer = std::make_shared<Claims>();

@@ -27,8 +27,7 @@ TEST_F(NodeTest, ChildrenDrawByZThenArrivalWithNegativeZBeforeTheParent) {
 
   NullRenderDevice device;
   parent->visit(device);
-  EXPECT_EQ(journal, (std::vector<std::string>{"m:draw", "parent:draw", "z0:draw", "a1:draw", "a2:draw",
-                                               "late:draw"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"m:draw", "parent:draw", "z0:draw", "a1:draw", "a2:draw", "late:draw"}));
   EXPECT_EQ(device.matrixDepth(), 0);
 
   journal.clear();

@@ -2,8 +2,8 @@
 
 #include "engine/Director.h"
 #include "engine/NullRenderDevice.h"
-#include "engine/Scene.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
 #include "platform/Random.h"
 
 using namespace engine;
@@ -53,8 +53,8 @@ TEST(ParticleSystemTest, ParticlesAgeMoveAndDie) {
   ps->update(0.25f);
   ASSERT_EQ(ps->getParticleCount(), 1);
   const auto& p = ps->particles()[0];
-  EXPECT_LT(p.pos.x, 0);  // gravity pulls it left
-  EXPECT_FLOAT_EQ(p.size, 10);  // end size "same as start"
+  EXPECT_LT(p.pos.x, 0);                // gravity pulls it left
+  EXPECT_FLOAT_EQ(p.size, 10);          // end size "same as start"
   EXPECT_NEAR(p.color.r, 0.75f, 1e-5);  // a quarter of its life toward black
 
   ps->stopSystem();

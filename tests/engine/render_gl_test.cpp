@@ -93,10 +93,10 @@ TEST_F(GlFrameTest, SpriteFromPngLandsWhereItIsPlacedTheRightWayUp) {
   frame();
   sprite->visit(renderDevice());
 
-  expectNear(at(20, 34), {255, 0, 0});   // upper half
-  expectNear(at(20, 25), {0, 255, 0});   // lower half
-  expectNear(at(20, 40), {0, 0, 0});     // above it
-  expectNear(at(40, 30), {0, 0, 0});     // right of it
+  expectNear(at(20, 34), {255, 0, 0});  // upper half
+  expectNear(at(20, 25), {0, 255, 0});  // lower half
+  expectNear(at(20, 40), {0, 0, 0});    // above it
+  expectNear(at(40, 30), {0, 0, 0});    // right of it
 
   // The screenshot is the same frame, top row first.
   ASSERT_TRUE(view->saveScreenshotPNG(folder.file("shot.png")));

@@ -69,7 +69,8 @@ TEST_F(SchedulerTest, IntervalsFireWhenTheAccumulatedTimeReachesThem) {
     auto n = runningNode();
     std::vector<int> fired;
     int tick = 0;
-    n->schedule("k", [&](float) { fired.push_back(tick); }, c.interval);
+    n->schedule(
+        "k", [&](float) { fired.push_back(tick); }, c.interval);
     for (tick = 1; tick <= 12; ++tick) director().tick();
     EXPECT_EQ(fired, c.ticks);
     n->removeFromParentAndCleanup(true);
@@ -79,11 +80,14 @@ TEST_F(SchedulerTest, IntervalsFireWhenTheAccumulatedTimeReachesThem) {
 TEST_F(SchedulerTest, OnceFiresOnceAfterItsDelayAndRescheduleChangesTheInterval) {
   auto n = runningNode();
   std::vector<uint64_t> once;
-  n->scheduleOnce("later", [&](float) { once.push_back(director().getTickCount()); }, 0.5f);
+  n->scheduleOnce(
+      "later", [&](float) { once.push_back(director().getTickCount()); }, 0.5f);
   int count = 0;
-  n->schedule("every", [&](float) { ++count; }, 0.1f);
+  n->schedule(
+      "every", [&](float) { ++count; }, 0.1f);
   ticks(12);  // fired at 6 and 12
-  n->schedule("every", [&](float) { ++count; }, 0.0f);
+  n->schedule(
+      "every", [&](float) { ++count; }, 0.0f);
   ticks(3);
   ticks(60);
   EXPECT_EQ(once, (std::vector<uint64_t>{30}));
@@ -97,7 +101,7 @@ TEST_F(SchedulerTest, UnschedulingFromInsideACallIsSafe) {
   int aCalls = 0, bCalls = 0;
   a->schedule("a", [&](float) {
     ++aCalls;
-    a->unschedule("a");       // itself
+    a->unschedule("a");           // itself
     b->unscheduleAllSelectors();  // another target, later in this very tick
   });
   b->schedule("b", [&](float) { ++bCalls; });
@@ -109,9 +113,8 @@ TEST_F(SchedulerTest, UnschedulingFromInsideACallIsSafe) {
 TEST_F(SchedulerTest, CallScheduledDuringATickStartsCountingNextTick) {
   auto n = runningNode();
   std::vector<uint64_t> fired;
-  n->scheduleOnce("first", [&](float) {
-    n->schedule("second", [&](float) { fired.push_back(director().getTickCount()); });
-  }, 0.0f);
+  n->scheduleOnce(
+      "first", [&](float) { n->schedule("second", [&](float) { fired.push_back(director().getTickCount()); }); }, 0.0f);
   ticks(3);
   EXPECT_EQ(fired, (std::vector<uint64_t>{2, 3}));
 }

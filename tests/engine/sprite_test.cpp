@@ -41,7 +41,7 @@ TEST_F(SpriteTest, TextureRectGivesCoordinatesAndSize) {
     const auto& t = s->quad().texCoords;  // bl, br, tl, tr
     EXPECT_FLOAT_EQ(t[0], c.left);
     EXPECT_FLOAT_EQ(t[2], c.right);
-    EXPECT_FLOAT_EQ(t[5], c.top);     // the quad's top takes the rectangle's top row
+    EXPECT_FLOAT_EQ(t[5], c.top);  // the quad's top takes the rectangle's top row
     EXPECT_FLOAT_EQ(t[1], c.bottom);
     EXPECT_FLOAT_EQ(s->quad().positions[6], c.rect.size.width);
   }

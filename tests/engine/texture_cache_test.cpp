@@ -7,8 +7,8 @@
 
 using namespace engine;
 using graphics_test::GraphicsTest;
-using testsupport::logged;
 using graphics_test::writeSolidPNG;
+using testsupport::logged;
 
 class TextureCacheTest : public GraphicsTest {};
 

@@ -22,8 +22,12 @@ class Probe : public TouchDelegate {
   void touchMoved(Touch&) override { journal_->push_back(name_ + ":moved"); }
   void touchEnded(Touch&) override { journal_->push_back(name_ + ":ended"); }
   void touchCancelled(Touch&) override { journal_->push_back(name_ + ":cancelled"); }
-  void touchesBegan(const std::vector<Touch*>& t) override { journal_->push_back(name_ + ":all-began:" + std::to_string(t.size())); }
-  void touchesEnded(const std::vector<Touch*>& t) override { journal_->push_back(name_ + ":all-ended:" + std::to_string(t.size())); }
+  void touchesBegan(const std::vector<Touch*>& t) override {
+    journal_->push_back(name_ + ":all-began:" + std::to_string(t.size()));
+  }
+  void touchesEnded(const std::vector<Touch*>& t) override {
+    journal_->push_back(name_ + ":all-ended:" + std::to_string(t.size()));
+  }
   std::function<void()> onBegan;
 
  private:
@@ -64,8 +68,8 @@ TEST_F(TouchTest, UnclaimedTouchGoesOnToStandardDelegates) {
   dispatcher().addStandardDelegate(&standard, 0);
   dispatcher().handleTouches(engine::TouchPhase::Began, {{1, 0, 0, 1}, {2, 5, 5, 1}});
   dispatcher().handleTouches(engine::TouchPhase::Ended, {{1, 0, 0, 1}});
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:began", "b:began", "a:began", "b:began", "std:all-began:2",
-                                               "b:ended", "std:all-ended:1"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:began", "b:began", "a:began", "b:began", "std:all-began:2", "b:ended",
+                                               "std:all-ended:1"}));
 }
 
 TEST_F(TouchTest, NewestOfEqualPriorityComesFirst) {
@@ -120,7 +124,9 @@ TEST_F(TouchTest, TouchKnowsWhereItIsInBothSpaces) {
 class ClosingLayer : public Layer {
  public:
   ClosingLayer() { setIsTouchEnabled(true); }
-  void registerWithTouchDispatcher() override { TouchDispatcher::sharedDispatcher().addTargetedDelegate(this, 0, true); }
+  void registerWithTouchDispatcher() override {
+    TouchDispatcher::sharedDispatcher().addTargetedDelegate(this, 0, true);
+  }
   bool touchBegan(Touch&) override { return true; }
   void touchEnded(Touch&) override {
     removeFromParentAndCleanup(true);

@@ -10,37 +10,37 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Layer.h"
-#include "game_fixture.h"
-#include "kit/AppSettings.h"
-#include "services/Analytics.h"
-#include "services/LocalAnalytics.h"
-#include "services/ServiceRecorder.h"
-#include "shell/AppDelegate.h"
-#include "shell/EngineBridge.h"
-#include "shell/Globals.h"
-#include "shell/Ratenudge.h"
-#include "shell/RootViewController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Timer.h"
-#include "services/RewardsInboxButton.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "game_fixture.h"
+#include "kit/AppSettings.h"
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
 #include "platform/Device.h"
 #include "platform/HardwareAddress.h"
 #include "platform/HttpClient.h"
 #include "platform/LocalNotifications.h"
-#include "platform/Sha1.h"
-#include "services/InterstitialAds.h"
-#include "testsupport/LoopbackServer.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SecureStore.h"
+#include "platform/Sha1.h"
+#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
-#include "services/FacebookClient.h"
-#include "services/LeaderboardViewController.h"
 #include "services/AchievementViewController.h"
+#include "services/Analytics.h"
+#include "services/FacebookClient.h"
+#include "services/InterstitialAds.h"
+#include "services/LeaderboardViewController.h"
+#include "services/LocalAnalytics.h"
+#include "services/RewardsInboxButton.h"
+#include "services/ServiceRecorder.h"
+#include "shell/AppDelegate.h"
+#include "shell/EngineBridge.h"
+#include "shell/Globals.h"
+#include "shell/Ratenudge.h"
+#include "shell/RootViewController.h"
+#include "testsupport/LoopbackServer.h"
 
 using testsupport::reply;
 using testsupport::TestServer;
@@ -122,7 +122,8 @@ TEST_F(AppDelegateTest, StartUpCallsTheServicesInItsOrder) {
     nlohmann::json args;  // the arguments that must match
   } steps[] = {
       {"analytics", "startSession", {{"apiKey", "<key set>"}}},
-      {"crashReports", "start",
+      {"crashReports",
+       "start",
        {{"apiKey", "<key set>"}, {"userDictionary", {{"myKey", "myObject"}}}, {"sendImmediately", false}}},
       {"interstitialAds", "setAppId", {{"appId", "<key set>"}}},
       {"interstitialAds", "setAppSignature", {{"signature", "<key set>"}}},
@@ -402,8 +403,8 @@ TEST_F(AppDelegateTest, TournamentStartAndEndPostTheirNotifications) {
 
 TEST_F(AppDelegateTest, UrlsGoToTheTournamentServiceFirstAndEmptyOnesAreRefused) {
   launch();
-  const std::string facebookUrl =
-      "fb" + platform::BuildConfig::shared().get(platform::config::kFacebookAppId) + "://authorize#token=x";
+  const std::string facebookUrl = "fb" + platform::BuildConfig::shared().get(platform::config::kFacebookAppId) +
+                                  "://authorize#token=x";
   const std::string tournamentUrl = "quimbletournament://join/7";
   // Which services were asked, in order, and the answer.
   const struct {
@@ -461,7 +462,8 @@ TEST_F(AppDelegateTest, LocalisationHelpers) {
   EXPECT_EQ(delegate->getLocalizeString("resetbutton.png"), "resetbutton.png");
   EXPECT_EQ(delegate->getLocalizeString1("title"), "title");
   // Language 0 reads the "English" table; a key it lacks comes back as it is.
-  EXPECT_EQ(delegate->getLocalizeString2("notenough"), "Not enough coins! Collect more coins on the hills to buy this.");
+  EXPECT_EQ(delegate->getLocalizeString2("notenough"),
+            "Not enough coins! Collect more coins on the hills to buy this.");
   EXPECT_EQ(delegate->getLocalizeString2("no such key"), "no such key");
   delegate->m_nLanguage = 1;
   EXPECT_EQ(delegate->getLocalizeString("resetbutton.png"), "resetbutton_ch.png");
@@ -543,9 +545,8 @@ TEST_F(AppDelegateTest, PrizeThresholdsAndInstallReportAskTheirServers) {
   auto address = platform::HardwareAddress::firstNonLoopback();
   const std::string mac = address ? address->text(true) : "if_nametoindex failure";
   EXPECT_EQ(delegate->getMacAddress(), mac);
-  const std::vector<std::string> expected = {
-      "GET /qv2/getconstants.php HTTP/1.1",
-      "GET /qv2/trackinstall.php?odin=" + platform::sha1Hex(mac) + " HTTP/1.1"};
+  const std::vector<std::string> expected = {"GET /qv2/getconstants.php HTTP/1.1",
+                                             "GET /qv2/trackinstall.php?odin=" + platform::sha1Hex(mac) + " HTTP/1.1"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(delegate->scoreForPrize, 123456);
   EXPECT_EQ(delegate->timeForPrize, 77);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "fresh_state.h"
 #include "kit/AppSettings.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "testsupport/TempFolder.h"
-#include "fresh_state.h"
 
 namespace {
 
@@ -73,18 +73,30 @@ TEST_F(AppSettingsTest, EverySetterWritesItsKeyAsItsTypeAndItLastsAReopen) {
       {[] { A::setRankingForLevel(1, 20, 6); }, "rankingForLevel20AtStage6", int64_t{1},
        [] { return A::getRankingForLevel(20, 6) == 1; }},
       {[] { A::setCharLock(6, true); }, "lockchar6", 1.0, [] { return A::getCharLock(6); }},
-      {[] { A::setUseAvatarFlagCategory(true); }, "useavatarflagcategory", true, [] { return A::getUseAvatarFlagCategory(); }},
-      {[] { A::setAvatarFlagItemLock(33, true); }, "lockavatarflagitem33", 1.0, [] { return A::getAvatarFlagItemLock(33); }},
-      {[] { A::setCurrentAvatarFlagItem(21); }, "avatarFlagItem", int64_t{21}, [] { return A::getCurrentAvatarFlagItem() == 21; }},
-      {[] { A::setUseAvatarGlassCategory(true); }, "useavatarglasscategory", true, [] { return A::getUseAvatarGlassCategory(); }},
-      {[] { A::setAvatarGlassItemLock(4, true); }, "lockavatarglassitem4", 1.0, [] { return A::getAvatarGlassItemLock(4); }},
-      {[] { A::setCurrentAvatarGlassItem(2); }, "avatarGlassItem", int64_t{2}, [] { return A::getCurrentAvatarGlassItem() == 2; }},
-      {[] { A::setUseAvatarHatCategory(true); }, "useavatarhatcategory", true, [] { return A::getUseAvatarHatCategory(); }},
-      {[] { A::setAvatarHatItemLock(12, true); }, "lockavatarhatitem12", 1.0, [] { return A::getAvatarHatItemLock(12); }},
-      {[] { A::setCurrentAvatarHatItem(11); }, "avatarHatItem", int64_t{11}, [] { return A::getCurrentAvatarHatItem() == 11; }},
-      {[] { A::setUseAvatarSuitCategory(true); }, "useavatarsuitcategory", true, [] { return A::getUseAvatarSuitCategory(); }},
-      {[] { A::setAvatarSuitItemLock(0, true); }, "lockavatarsuititem0", 1.0, [] { return A::getAvatarSuitItemLock(0); }},
-      {[] { A::setCurrentAvatarSuitItem(6); }, "avatarSuitItem", int64_t{6}, [] { return A::getCurrentAvatarSuitItem() == 6; }},
+      {[] { A::setUseAvatarFlagCategory(true); }, "useavatarflagcategory", true,
+       [] { return A::getUseAvatarFlagCategory(); }},
+      {[] { A::setAvatarFlagItemLock(33, true); }, "lockavatarflagitem33", 1.0,
+       [] { return A::getAvatarFlagItemLock(33); }},
+      {[] { A::setCurrentAvatarFlagItem(21); }, "avatarFlagItem", int64_t{21},
+       [] { return A::getCurrentAvatarFlagItem() == 21; }},
+      {[] { A::setUseAvatarGlassCategory(true); }, "useavatarglasscategory", true,
+       [] { return A::getUseAvatarGlassCategory(); }},
+      {[] { A::setAvatarGlassItemLock(4, true); }, "lockavatarglassitem4", 1.0,
+       [] { return A::getAvatarGlassItemLock(4); }},
+      {[] { A::setCurrentAvatarGlassItem(2); }, "avatarGlassItem", int64_t{2},
+       [] { return A::getCurrentAvatarGlassItem() == 2; }},
+      {[] { A::setUseAvatarHatCategory(true); }, "useavatarhatcategory", true,
+       [] { return A::getUseAvatarHatCategory(); }},
+      {[] { A::setAvatarHatItemLock(12, true); }, "lockavatarhatitem12", 1.0,
+       [] { return A::getAvatarHatItemLock(12); }},
+      {[] { A::setCurrentAvatarHatItem(11); }, "avatarHatItem", int64_t{11},
+       [] { return A::getCurrentAvatarHatItem() == 11; }},
+      {[] { A::setUseAvatarSuitCategory(true); }, "useavatarsuitcategory", true,
+       [] { return A::getUseAvatarSuitCategory(); }},
+      {[] { A::setAvatarSuitItemLock(0, true); }, "lockavatarsuititem0", 1.0,
+       [] { return A::getAvatarSuitItemLock(0); }},
+      {[] { A::setCurrentAvatarSuitItem(6); }, "avatarSuitItem", int64_t{6},
+       [] { return A::getCurrentAvatarSuitItem() == 6; }},
       {[] { A::setSpeedLevel(3); }, "speedlevel", int64_t{3}, [] { return A::speedLevel() == 3; }},
       {[] { A::setHeightLevel(6); }, "heightlevel", int64_t{6}, [] { return A::heightLevel() == 6; }},
       {[] { A::setMagnetLevel(1); }, "magnetlevel", int64_t{1}, [] { return A::magnetLevel() == 1; }},
@@ -109,7 +121,7 @@ TEST_F(AppSettingsTest, NeverStoredKeysAnswerTheirReadStylesEmptyValue) {
   EXPECT_EQ(AppSettings::getStage(), 0);
   EXPECT_EQ(AppSettings::getMyQC(), 0);
   EXPECT_EQ(AppSettings::getNeedGoldForPowerupItem25(), AppSettings::kUnknownPrice);  // unknown, never free
-  EXPECT_FALSE(AppSettings::getLockForStage(2));  // absent = open
+  EXPECT_FALSE(AppSettings::getLockForStage(2));                                      // absent = open
   EXPECT_EQ(AppSettings::getLevelForStage(1), 0);
   EXPECT_FALSE(AppSettings::getCharLock(0));
   EXPECT_FALSE(AppSettings::isEnterGame());
@@ -192,7 +204,8 @@ TEST_F(AppSettingsTest, StoredValuesOfTheWrongTypeOrOutOfRangeAreLoggedAndReplac
       {"myqc", std::string("x"), DefaultsValue(int64_t{-1}), [] { return AppSettings::getMyQC() == 0; }},
       {"powerups", int64_t{-3}, std::nullopt, [] { return AppSettings::getPowerups() == 0; }},
       {"powerups", system_clock::now(), std::nullopt, [] { return AppSettings::getPowerups() == 0; }},
-      {"levelInStage2", std::numeric_limits<double>::infinity(), DefaultsValue(int64_t{1}), [] { return AppSettings::getLevelForStage(2) == 1; }},
+      {"levelInStage2", std::numeric_limits<double>::infinity(), DefaultsValue(int64_t{1}),
+       [] { return AppSettings::getLevelForStage(2) == 1; }},
       {"music", 7.5, DefaultsValue(0.6), [] { return AppSettings::backgroundVolume() == 0.6f; }},
       {"effect", -std::numeric_limits<double>::infinity(), std::nullopt,
        [] { return AppSettings::effectVolume() == 0.0f; }},
@@ -246,7 +259,8 @@ TEST_F(AppSettingsTest, ARocketPackWithNoPriceInTheStoreCannotBeBought) {
   // A price of 0 that the store does hold is a real price.
   store().registerDefaults({{"buypowerupitem1", int64_t{0}}});
   EXPECT_EQ(AppSettings::getNeedGoldForPowerupItem1(), 0);
-  EXPECT_TRUE(AppSettings::buyWithCoins(AppSettings::getNeedGoldForPowerupItem1(), [] { AppSettings::addPowerups(1); }));
+  EXPECT_TRUE(
+      AppSettings::buyWithCoins(AppSettings::getNeedGoldForPowerupItem1(), [] { AppSettings::addPowerups(1); }));
   EXPECT_EQ(AppSettings::getPowerups(), 1);
 }
 
@@ -349,7 +363,8 @@ TEST_F(AppSettingsTest, MissingOrBrokenDefaultsFileIsLoggedAndTheGameGoesOn) {
       {"missing", nullptr},
       {"not a property list", "this is not a plist"},
       {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>myqc</key><integer>5"},
-      {"an array, not a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer></array></plist>"},
+      {"an array, not a dictionary",
+       "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer></array></plist>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -54,7 +54,10 @@ void storeWorn(int category, int item) {
     case Tab::kGlasses: AppSettings::setCurrentAvatarGlassItem(item); break;
     case Tab::kFlag: AppSettings::setCurrentAvatarFlagItem(item); break;
     case Tab::kSuit: AppSettings::setCurrentAvatarSuitItem(item); break;
-    default: AppSettings::setCurrentPlayer(item); AppSettings::setCharLock(item, true); break;
+    default:
+      AppSettings::setCurrentPlayer(item);
+      AppSettings::setCharLock(item, true);
+      break;
   }
 }
 
@@ -239,7 +242,11 @@ TEST_F(AvatarCatalogueTest, ButtonsFollowTheStateOfTheItemOnShow) {
     EXPECT_FALSE(shown(t->selectMenu) && shown(t->buyMenu)) << "the two share one spot";
 
     // A code outside 1..5 changes nothing.
-    const nlohmann::json before = [&] { nlohmann::json j; t->report(j); return j; }();
+    const nlohmann::json before = [&] {
+      nlohmann::json j;
+      t->report(j);
+      return j;
+    }();
     t->setPropertyOfSprites(0);
     t->setPropertyOfSprites(6);
     nlohmann::json after;
@@ -294,17 +301,15 @@ TEST(AvatarCatalogueSteps, ArrowsWrapAndBringAWildItemBackIntoRange) {
     int category, item, previous, next;
   };
   const int hats = AppSettings::kHatItemCount, flags = AppSettings::kFlagItemCount;
-  for (const Case& c : {Case{StoreSubAvatarLayer::kHat, 0, hats - 1, 1},
-                        Case{StoreSubAvatarLayer::kHat, hats - 1, hats - 2, 0},
-                        Case{StoreSubAvatarLayer::kFlag, 5, 4, 6},
-                        Case{StoreSubAvatarLayer::kCharacter, AppSettings::kCharacterCount - 1,
-                             AppSettings::kCharacterCount - 2, 0},
-                        // Out of range: back to the last item or the first.
-                        Case{StoreSubAvatarLayer::kFlag, -1, flags - 1, 0},
-                        Case{StoreSubAvatarLayer::kFlag, -50, flags - 1, 0},
-                        Case{StoreSubAvatarLayer::kFlag, flags, flags - 1, (flags + 1) % flags},
-                        Case{StoreSubAvatarLayer::kHat, INT_MAX, hats - 1, int((INT_MAX + 1LL) % hats)},
-                        Case{StoreSubAvatarLayer::kHat, INT_MIN, hats - 1, 0}}) {
+  for (const Case& c :
+       {Case{StoreSubAvatarLayer::kHat, 0, hats - 1, 1}, Case{StoreSubAvatarLayer::kHat, hats - 1, hats - 2, 0},
+        Case{StoreSubAvatarLayer::kFlag, 5, 4, 6},
+        Case{StoreSubAvatarLayer::kCharacter, AppSettings::kCharacterCount - 1, AppSettings::kCharacterCount - 2, 0},
+        // Out of range: back to the last item or the first.
+        Case{StoreSubAvatarLayer::kFlag, -1, flags - 1, 0}, Case{StoreSubAvatarLayer::kFlag, -50, flags - 1, 0},
+        Case{StoreSubAvatarLayer::kFlag, flags, flags - 1, (flags + 1) % flags},
+        Case{StoreSubAvatarLayer::kHat, INT_MAX, hats - 1, int((INT_MAX + 1LL) % hats)},
+        Case{StoreSubAvatarLayer::kHat, INT_MIN, hats - 1, 0}}) {
     SCOPED_TRACE(testing::Message() << "category " << c.category << ", item " << c.item);
     EXPECT_EQ(AvatarCatalogue::previousItem(c.category, c.item), c.previous);
     EXPECT_EQ(AvatarCatalogue::nextItem(c.category, c.item), c.next);

@@ -81,7 +81,10 @@ TEST_F(AvatarShareTest, TheNameAlertStoresACleanName) {
       {"Cancel keeps the old name", "Zed", 0, "My Quimble"},
       {"OK with an empty field", "", 1, ""},
       {"control characters are dropped", "Ze\nd\t\x07\x7f", 1, "Zed"},
-      {"broken UTF-8 is dropped, whole characters kept", "A\xff\xc3" "B\xc3\xa9", 1, "AB\xc3\xa9"},
+      {"broken UTF-8 is dropped, whole characters kept",
+       "A\xff\xc3"
+       "B\xc3\xa9",
+       1, "AB\xc3\xa9"},
       {"a long name is kept whole", std::string(40, 'Q'), 1, std::string(40, 'Q')},
   };
   for (const Case& c : cases) {
@@ -150,7 +153,8 @@ TEST_F(AvatarShareTest, SharingHandsOverAPictureOfTheDeviceSizeAndSignsIn) {
     bool posted = false;
     for (const auto& call : services::ServiceRecorder::shared().calls("facebook"))
       if (call.call == "requestWithGraphPath" && call.args["graphPath"] == "me/photos")
-        posted = call.args["params"]["source"] == std::string("<").append(std::to_string(delegate->chaImg.size())) + " bytes>";
+        posted = call.args["params"]["source"] ==
+                 std::string("<").append(std::to_string(delegate->chaImg.size())) + " bytes>";
     EXPECT_TRUE(posted);
     EXPECT_FALSE(delegate->m_fImagePost);
   }
@@ -177,7 +181,9 @@ TEST_F(AvatarShareTest, ThePictureHoldsTheBodyTheWornPiecesAndTheCentredName) {
   const struct {
     std::string name;
     int startX;
-  } names[] = {{"Mlllllllll", 44}, {"Mllllllllll", 44}, {"MM", 84},
+  } names[] = {{"Mlllllllll", 44},
+               {"Mllllllllll", 44},
+               {"MM", 84},
                {"M\xc3\x89\xc3\x89", 84}};  // three characters in five bytes: centred by characters
   std::vector<uint8_t> previous = delegate->chaImg;
   for (const auto& n : names) {

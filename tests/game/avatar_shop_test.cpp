@@ -34,9 +34,9 @@ class AvatarShopTest : public AvatarFixture {
     auto hero = Hero::heroWithGame(&game);
     EXPECT_TRUE(hero);
     if (!hero) return {};
-    return {hero->currentPlayer(),      hero->useAvatarFlagCategory(), hero->useAvatarGlassCategory(),
+    return {hero->currentPlayer(),        hero->useAvatarFlagCategory(), hero->useAvatarGlassCategory(),
             hero->useAvatarHatCategory(), hero->useAvatarSuitCategory(), hero->currentFlagItem(),
-            hero->currentGlassItem(),   hero->currentHatItem(),        hero->currentSuitItem()};
+            hero->currentGlassItem(),     hero->currentHatItem(),        hero->currentSuitItem()};
   }
 
   // Opens the category and steps right from its first item to `item`.
@@ -57,9 +57,8 @@ TEST_F(AvatarShopTest, BuyingTakesTheExactPriceOrShowsTheShortOfCoinsAlert) {
     int item;
   };
   const Case kinds[] = {
-      {"BoughtCharacter-2", Tab::kCharacter, 2}, {"BoughtFlag-4", Tab::kHat, 4},
-      {"BoughtGlasses-1", Tab::kGlasses, 1},     {"BoughtFlag-31", Tab::kFlag, 31},
-      {"BoughtSuit-2", Tab::kSuit, 2},
+      {"BoughtCharacter-2", Tab::kCharacter, 2}, {"BoughtFlag-4", Tab::kHat, 4},  {"BoughtGlasses-1", Tab::kGlasses, 1},
+      {"BoughtFlag-31", Tab::kFlag, 31},         {"BoughtSuit-2", Tab::kSuit, 2},
   };
   for (const Case& c : kinds) {
     for (int shortBy : {0, 1}) {
@@ -149,8 +148,8 @@ TEST_F(AvatarShopTest, TheTapOnTheBodyEquipsOrBuys) {
     int item;
     bool owned;
     int wallet;
-    int storeTab;     // nSelectIdx
-    bool onTheBody;   // else just above it, on the hat
+    int storeTab;    // nSelectIdx
+    bool onTheBody;  // else just above it, on the hat
     bool wornAfter;
     int walletAfter;
   };

@@ -13,9 +13,9 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/CrashDetectUtils.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -49,12 +49,10 @@ TEST(CrashDetectUtilsTest, SquareTestOnAbsoluteCoordinates) {
     int result;
   };
   const std::vector<Case> cases{
-      {{100, 50}, {-100, 50}, 10, 10, 4},   // the absolute x values are equal
-      {{100, 50}, {115, 50}, 10, 10, 4},
-      {{100, 50}, {120, 50}, 10, 10, -1},   // 20 is not below 20
-      {{100, 50}, {100, 69.5f}, 10, 10, 4},
-      {{100, 50}, {100, 70}, 10, 10, -1},
-      {{100, 50}, {119, 69}, 10, 10, 4},    // a corner of the square, outside the circle
+      {{100, 50}, {-100, 50}, 10, 10, 4},                                        // the absolute x values are equal
+      {{100, 50}, {115, 50}, 10, 10, 4},    {{100, 50}, {120, 50}, 10, 10, -1},  // 20 is not below 20
+      {{100, 50}, {100, 69.5f}, 10, 10, 4}, {{100, 50}, {100, 70}, 10, 10, -1},
+      {{100, 50}, {119, 69}, 10, 10, 4},  // a corner of the square, outside the circle
       {{0, 0}, {0, 0}, 0, 0, -1},
   };
   for (const auto& c : cases)
@@ -200,11 +198,9 @@ TEST_F(CoinManagerTest, MagnetPullsLivePickupsInReachOnly) {
   };
   const std::vector<Setup> setups{
       {Coin::kGold, 1100, 540, true},  // within 118 on both axes
-      {Coin::kDead, 1100, 540, false},
-      {Coin::kNone, 1100, 540, false},
-      {Coin::kMagnet, 1000, 617, true},
-      {Coin::kGold, 1118, 500, false},  // 118 is not below 118
-      {Coin::kGold, -1050, 500, true},  // absolute values: -1050 counts as 1050
+      {Coin::kDead, 1100, 540, false},  {Coin::kNone, 1100, 540, false},
+      {Coin::kMagnet, 1000, 617, true}, {Coin::kGold, 1118, 500, false},  // 118 is not below 118
+      {Coin::kGold, -1050, 500, true},                                    // absolute values: -1050 counts as 1050
   };
   for (size_t i = 0; i < setups.size(); ++i) {
     c[i]->setCoinType(setups[i].type);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fresh_state.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "testsupport/TempFolder.h"
 #include "play/DataManager.h"
-#include "fresh_state.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -23,12 +23,13 @@ struct WorldSpec {
   int hills = 6;
   std::function<int(int)> number = [](int i) { return i; };
   std::function<std::string(int)> extra = [](int) { return std::string(); };  // inside level i, after its settings
-  std::string prologue;  // before <world>
-  std::string head;      // inside <world>, before the first level
+  std::string prologue;                                                       // before <world>
+  std::string head;                                                           // inside <world>, before the first level
 };
 
 std::string makeWorld(const WorldSpec& w) {
-  std::string s = "<?xml version=\"1.0\"?>\n" + w.prologue + "<world>\n<background image=\"backTxt_snow.jpg\"/>\n" + w.head;
+  std::string s = "<?xml version=\"1.0\"?>\n" + w.prologue + "<world>\n<background image=\"backTxt_snow.jpg\"/>\n" +
+                  w.head;
   for (int i = 1; i <= w.levels; ++i) {
     s += "<Level number=\"" + std::to_string(w.number(i)) + "\">";
     s += "<chaser speed=\"" + std::to_string(100 + i) + "\" speedincrease=\"3\"/>";
@@ -93,12 +94,22 @@ TEST_F(DataManagerTest, AttributesAreReadByTheirLeadingNumber) {
     std::optional<float> asFloat;
   };
   const std::vector<Case> cases{
-      {"7.9", 7, 7.9f},          {"12.7", 12, 12.7f},      {"157.5", 157, 157.5f},
-      {"  +42", 42, 42.f},       {"-3px", -3, -3.f},       {"abc", 0, 0.f},
-      {"", 0, 0.f},              {nullptr, 0, 0.f},        {"+-5", 0, 0.f},
-      {"2147483647", INT_MAX, 2147483647.f},              {"-2147483648", INT_MIN, -2147483648.f},
-      {"2147483648", std::nullopt, 2147483648.f},         {"99999999999999999999", std::nullopt, 1e20f},
-      {"1e40", 1, std::nullopt}, {"inf", 0, std::nullopt}, {"nan", 0, std::nullopt},
+      {"7.9", 7, 7.9f},
+      {"12.7", 12, 12.7f},
+      {"157.5", 157, 157.5f},
+      {"  +42", 42, 42.f},
+      {"-3px", -3, -3.f},
+      {"abc", 0, 0.f},
+      {"", 0, 0.f},
+      {nullptr, 0, 0.f},
+      {"+-5", 0, 0.f},
+      {"2147483647", INT_MAX, 2147483647.f},
+      {"-2147483648", INT_MIN, -2147483648.f},
+      {"2147483648", std::nullopt, 2147483648.f},
+      {"99999999999999999999", std::nullopt, 1e20f},
+      {"1e40", 1, std::nullopt},
+      {"inf", 0, std::nullopt},
+      {"nan", 0, std::nullopt},
       {"-2.5e1", -2, -25.f},
   };
   for (const auto& c : cases) {
@@ -145,34 +156,55 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
       {"syntax error", makeWorld({}).substr(0, 900) + "<Hill y=\"1\"", "not readable XML", {1, 20}, {}},
       {"19 levels", with([](WorldSpec& s) { s.levels = 19; }), "19 \"Level\" elements", {1, 19}, {}},
       {"21 levels", with([](WorldSpec& s) { s.levels = 21; }), "21 \"Level\" elements", {1, 20}, {}},
-      {"level number 0", with([](WorldSpec& s) { s.number = [](int i) { return i == 4 ? 0 : i; }; }),
-       "level 4: \"Level\" \"number\" is not 1..20", {4}, {1, 3, 5, 20}},
-      {"level number 21", with([](WorldSpec& s) { s.number = [](int i) { return i == 20 ? 21 : i; }; }),
-       "is not 1..20: \"21\"", {20}, {1, 19}},
+      {"level number 0",
+       with([](WorldSpec& s) { s.number = [](int i) { return i == 4 ? 0 : i; }; }),
+       "level 4: \"Level\" \"number\" is not 1..20",
+       {4},
+       {1, 3, 5, 20}},
+      {"level number 21",
+       with([](WorldSpec& s) { s.number = [](int i) { return i == 20 ? 21 : i; }; }),
+       "is not 1..20: \"21\"",
+       {20},
+       {1, 19}},
       {"short path", with([](WorldSpec& s) { s.hills = 5; }), "a path of 5 hill points", {1, 20}, {}},
       {"overflowing speed",
        with([](WorldSpec& s) { s.extra = [](int i) { return i == 7 ? "<chaser speed=\"4294967296\"/>" : ""; }; }),
-       "does not fit an integer: \"4294967296\"", {7}, {6, 8}},
-      {"more hill points than play holds", with([](WorldSpec& s) { s.hills = DataManager::kMaxPathPoints + 1; }),
-       "more than 2048 hill points", {1, 20}, {}},
+       "does not fit an integer: \"4294967296\"",
+       {7},
+       {6, 8}},
+      {"more hill points than play holds",
+       with([](WorldSpec& s) { s.hills = DataManager::kMaxPathPoints + 1; }),
+       "more than 2048 hill points",
+       {1, 20},
+       {}},
       {"speed of inf",
        with([](WorldSpec& s) { s.extra = [](int i) { return i == 9 ? "<chaser speed=\"inf\"/>" : ""; }; }),
-       "\"chaser\" \"speed\" is not a finite number", {9}, {8, 10}},
+       "\"chaser\" \"speed\" is not a finite number",
+       {9},
+       {8, 10}},
       {"spikes of -NaN",
        with([](WorldSpec& s) { s.extra = [](int i) { return i == 2 ? "<spikes count=\" -NaN\"/>" : ""; }; }),
-       "not a finite number", {2}, {1, 3}},
+       "not a finite number",
+       {2},
+       {1, 3}},
       {"negative time",
        with([](WorldSpec& s) { s.extra = [](int i) { return i == 5 ? "<ranking time=\"-1\" coins=\"3\"/>" : ""; }; }),
-       "\"ranking\" \"time\" is negative", {5}, {4, 6}},
+       "\"ranking\" \"time\" is negative",
+       {5},
+       {4, 6}},
       {"file over the size limit",
        with([](WorldSpec& s) { s.prologue = "<!--" + std::string(DataManager::kMaxWorldFileBytes, ' ') + "-->"; }),
-       "bytes a world file may have", {1, 20}, {}},
+       "bytes a world file may have",
+       {1, 20},
+       {}},
       {"entity declaration",
        with([](WorldSpec& s) {
          s.prologue = "<!DOCTYPE world [<!ENTITY e \"9999\">]>\n";
          s.extra = [](int i) { return i == 1 ? "<spikes count=\"&e;\"/>" : ""; };
        }),
-       "document type declaration is not allowed", {1, 20}, {}},
+       "document type declaration is not allowed",
+       {1, 20},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +215,8 @@ TEST_F(DataManagerTest, BrokenFilesAndLevelsAreRefusedWithTheirReason) {
     EXPECT_TRUE(logged(c.reason));
     for (int l : c.badLevels) EXPECT_FALSE(r.isLevelValid(l)) << "level " << l;
     for (int l : c.goodLevels) EXPECT_TRUE(r.isLevelValid(l)) << "level " << l;
-    for (int i = 0; i < r.countOfObjectiveArray(); ++i) EXPECT_NE(r.GetObjectAtIndexOfObjectiveArray(i)->numOfSpikes(), 9999);
+    for (int i = 0; i < r.countOfObjectiveArray(); ++i)
+      EXPECT_NE(r.GetObjectAtIndexOfObjectiveArray(i)->numOfSpikes(), 9999);
   }
 }
 

@@ -31,7 +31,11 @@ class GameCenterManagerTest : public GameFixture {
 };
 
 TEST_F(GameCenterManagerTest, AvailabilityByVersion) {
-  struct Case { bool playerClass; const char* version; bool available; };
+  struct Case {
+    bool playerClass;
+    const char* version;
+    bool available;
+  };
   for (const Case& c : {Case{true, "4.0", false}, Case{true, "4.1", true}, Case{true, "5.0", true},
                         Case{true, "4.10", true}, Case{true, "4.09", true}, Case{false, "6.0", false}}) {
     gc->setPlatform(c.playerClass, c.version);
@@ -42,7 +46,7 @@ TEST_F(GameCenterManagerTest, AvailabilityByVersion) {
     const char* version;
     const char* minimum;
     bool atLeast;
-  } versions[] = {{"4.9", "4.10", false}, {"4", "4.1", false},    {"4.1.5", "4.1", true},
+  } versions[] = {{"4.9", "4.10", false}, {"4", "4.1", false},     {"4.1.5", "4.1", true},
                   {"4.1", "4.1.0", true}, {"4.1", "4.1.1", false}, {"4.0.9.9", "4.1", false}};
   for (const auto& v : versions)
     EXPECT_EQ(GameCenterManager::versionAtLeast(v.version, v.minimum), v.atLeast) << v.version << " vs " << v.minimum;
@@ -87,7 +91,10 @@ TEST_F(GameCenterManagerTest, UnansweredResultsLogMissedMethodAndAnswersComeLate
 
 TEST_F(GameCenterManagerTest, AnswerAfterTheManagerIsGoneIsDropped) {
   struct Recorder : GameCenterManagerDelegate {
-    bool scoreReported(const services::GameCenterResult&) override { ++calls; return true; }
+    bool scoreReported(const services::GameCenterResult&) override {
+      ++calls;
+      return true;
+    }
     int calls = 0;
   } delegate;
   manager->setDelegate(&delegate);

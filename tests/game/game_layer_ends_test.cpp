@@ -241,8 +241,9 @@ TEST_F(GameLayerEndsTest, ABrokenOrMissingLevelFileIsRefused) {
   const Case cases[] = {
       {"missing", nullptr},
       {"not XML", "<world number=\"1\"><Level number=\"1\"><chaser speed="},
-      {"a level with no hills", "<world number=\"1\"><Level number=\"1\"><chaser speed=\"140\" speedincrease=\"3\"/>"
-                                "</Level></world>"},
+      {"a level with no hills",
+       "<world number=\"1\"><Level number=\"1\"><chaser speed=\"140\" speedincrease=\"3\"/>"
+       "</Level></world>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,9 +10,9 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "kit/GrowButton.h"
-#include "shell/Navigator.h"
 #include "play/Objective.h"
 #include "play/Sky.h"
+#include "shell/Navigator.h"
 
 namespace {
 
@@ -60,11 +60,19 @@ TEST_F(GameLayerLoopTest, HudTakesTheDevicesPicturesPlacesAndFontSize) {
       {platform::DeviceProfile::IPhone,
        {"help_touchme.png", "btnPause_on.png", "btnPause_off.png", "btnMissile.png", "life_bar.png", "life_bar1.png",
         "Evil.png", "smallCoin.png"},
-       {280, 280}, {240, 160}, {60, 301}, {131, 21}, 17.5f},
+       {280, 280},
+       {240, 160},
+       {60, 301},
+       {131, 21},
+       17.5f},
       {platform::DeviceProfile::IPad,
        {"help_touchme-hd.png", "btnPause_on-iPad.png", "btnPause_off-iPad.png", "btnMissile-hd.png", "life_bar-hd.png",
         "life_bar1-hd.png", "Evil-hd.png", "smallCoin-iPad.png"},
-       {600, 680}, {512, 384}, {127, 723}, {279, 50}, 40},
+       {600, 680},
+       {512, 384},
+       {127, 723},
+       {279, 50},
+       40},
   };
   for (const Case& c : cases) {
     platform::Device::current().setProfile(c.device);

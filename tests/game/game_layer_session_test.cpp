@@ -40,8 +40,8 @@ class GameLayerSessionTest : public MenusFixture {
   std::vector<int64_t> reportedScores(const char* service) {
     std::vector<int64_t> out;
     for (const auto& c : services::ServiceRecorder::shared().calls(service))
-      if (c.call == "reportScore") out.push_back(c.args.value(std::string(service) == "tournament" ? "score" : "value",
-                                                               int64_t{-1}));
+      if (c.call == "reportScore")
+        out.push_back(c.args.value(std::string(service) == "tournament" ? "score" : "value", int64_t{-1}));
     return out;
   }
 };

@@ -24,7 +24,10 @@ class GrowButtonTest : public GameFixture {
   }
 
   struct Catcher : engine::Layer {
-    bool touchBegan(engine::Touch&) override { ++began; return true; }
+    bool touchBegan(engine::Touch&) override {
+      ++began;
+      return true;
+    }
     int began = 0;
   };
 

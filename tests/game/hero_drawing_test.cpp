@@ -15,6 +15,7 @@
 #include "engine/NullRenderDevice.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "fresh_state.h"
 #include "kit/AppSettings.h"
 #include "kit/ResourceManager.h"
 #include "kit/SoundManager.h"
@@ -22,12 +23,11 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/Hero.h"
 #include "play/ParticleEmitter.h"
-#include "fresh_state.h"
 #include "quiet_game.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -127,10 +127,10 @@ TEST_F(HeroDrawingTest, AsleepTheMouthOpensForSixDrawsOfEighty) {
   std::vector<std::string> bodies;
   for (int i = 0; i < 80; ++i) bodies.push_back(bodyOfOneDraw());
   const std::vector<std::string> first(bodies.begin(), bodies.begin() + 7);
-  EXPECT_EQ(first, (std::vector<std::string>{"avatars-quimble1_mouth1.png", "avatars-quimble1_mouth1.png",
-                                             "avatars-quimble1_mouth1.png", "avatars-quimble1_mouth2.png",
-                                             "avatars-quimble1_mouth2.png", "avatars-quimble1.png",
-                                             "avatars-quimble1.png"}));
+  EXPECT_EQ(first,
+            (std::vector<std::string>{"avatars-quimble1_mouth1.png", "avatars-quimble1_mouth1.png",
+                                      "avatars-quimble1_mouth1.png", "avatars-quimble1_mouth2.png",
+                                      "avatars-quimble1_mouth2.png", "avatars-quimble1.png", "avatars-quimble1.png"}));
   int mouths = 0;
   for (const auto& b : bodies) mouths += b.find("_mouth") != std::string::npos;
   EXPECT_EQ(mouths, 6);
@@ -149,8 +149,7 @@ TEST_F(HeroDrawingTest, AwakeTheFingerAndTheMouthPickTheImage) {
   auto q = [](const char* state) { return std::string("avatars-quimble3") + state + ".png"; };
   // Flying frames alternate every three draws; a held finger shows the plain
   // image and holds the counter.
-  for (const Step& s : {Step{false, {q("_fly1"), q("_fly1"), q("_fly1"), q("_fly2")}},
-                        Step{true, {q(""), q("")}}}) {
+  for (const Step& s : {Step{false, {q("_fly1"), q("_fly1"), q("_fly1"), q("_fly2")}}, Step{true, {q(""), q("")}}}) {
     hero->setTapDown(s.tapDown);
     for (const auto& expected : s.bodies) EXPECT_EQ(bodyOfOneDraw(), expected);
   }

@@ -6,8 +6,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "fresh_state.h"
 #include "kit/AppSettings.h"
 #include "kit/ResourceManager.h"
 #include "kit/SoundManager.h"
@@ -24,13 +25,12 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/Hero.h"
 #include "play/HeroContactListener.h"
 #include "play/PickupTable.h"
 #include "play/Terrain.h"
-#include "fresh_state.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -182,8 +182,8 @@ TEST_F(HeroTest, UpgradeLevelsGiveSpeedHeightAndMagnetValues) {
     int level;
     float speed, height, magnet;
   };
-  const Case cases[] = {{0, 1, 1, 100},   {1, 2, 1.5f, 120}, {2, 3, 2, 140},   {3, 4, 2.5f, 160},
-                        {4, 5, 3, 180},   {5, 6, 3.5f, 200}, {6, 7, 4, 220},   {-4, 1, 1, 100}};
+  const Case cases[] = {{0, 1, 1, 100}, {1, 2, 1.5f, 120}, {2, 3, 2, 140}, {3, 4, 2.5f, 160},
+                        {4, 5, 3, 180}, {5, 6, 3.5f, 200}, {6, 7, 4, 220}, {-4, 1, 1, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     AppSettings::setSpeedLevel(c.level);
@@ -395,8 +395,10 @@ TEST_F(HeroTest, ReachOfTheBiteByDevice) {
     float gap;
     bool eaten;
   };
-  const Case cases[] = {{DeviceProfile::IPhone, 19.5f, true}, {DeviceProfile::IPhone, 20, false},
-                        {DeviceProfile::IPad, 39.5f, true},   {DeviceProfile::IPad, 40, false}};
+  const Case cases[] = {{DeviceProfile::IPhone, 19.5f, true},
+                        {DeviceProfile::IPhone, 20, false},
+                        {DeviceProfile::IPad, 39.5f, true},
+                        {DeviceProfile::IPad, 40, false}};
   for (const Case& c : cases) {
     platform::Device::current().setProfile(c.profile);
     CoinManager::releaseCoinManager();

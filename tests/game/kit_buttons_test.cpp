@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Layer.h"
 #include "engine/LabelTTF.h"
+#include "engine/Layer.h"
 #include "engine/RenderDevice.h"
 #include "game_fixture.h"
 #include "kit/BBTimer.h"
@@ -134,7 +134,10 @@ TEST_F(ButtonsTest, EachButtonPressesDragsOffAndFiresOnReleaseInside) {
   const std::vector<Case> cases = {
       {"CCButton", [&] { return std::make_shared<CCButton>(counter(), kImage, kOther, "Go", pos); }},
       {"CC3PartButton",
-       [&] { return std::make_shared<CC3PartButton>(counter(), kImage, kOther, kImage, kOther, kImage, kOther, 0.5f, "Go", pos); }},
+       [&] {
+         return std::make_shared<CC3PartButton>(counter(), kImage, kOther, kImage, kOther, kImage, kOther, 0.5f, "Go",
+                                                pos);
+       }},
       {"CCIconButton", [&] { return std::make_shared<CCIconButton>(counter(), kImage, kOther, kOther, pos, 0.0f); }},
       {"CCTinyButton", [&] { return std::make_shared<CCTinyButton>(counter(), kImage, "Go", pos); }},
       {"CCZoom1Button", [&] { return std::make_shared<CCZoom1Button>(counter(), kImage, kOther, pos, 0.0f); }},

@@ -101,7 +101,9 @@ TEST_F(KitDrawingGlTest, SliderBarShowsOnlyAsFarAsItIsClipped) {
     const size_t i = (static_cast<size_t>(yFromTop) * bar.width() + x) * 4;
     return RGB{bar.pixels()[i], bar.pixels()[i + 1], bar.pixels()[i + 2]};
   };
-  auto near = [](RGB a, RGB b) { return std::abs(a.r - b.r) < 30 && std::abs(a.g - b.g) < 30 && std::abs(a.b - b.b) < 30; };
+  auto near = [](RGB a, RGB b) {
+    return std::abs(a.r - b.r) < 30 && std::abs(a.g - b.g) < 30 && std::abs(a.b - b.b) < 30;
+  };
   auto dark = [](RGB a) { return a.r + a.g + a.b < 30; };
   const int left = 241 - 140;
   for (int dx : {3, 20, 45, 66}) {

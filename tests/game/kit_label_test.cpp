@@ -71,8 +71,9 @@ TEST_F(LabelFXTest, RetinaStoresPixelsAndANegativeBlurIsZero) {
   EXPECT_FLOAT_EQ(label->getFontSizeInPixels(), 20);
   auto sharp = CCLabelFX::labelWithString("A", "Arial", 10, {1, 1}, -3);
   EXPECT_FLOAT_EQ(sharp->shadowBlurInPixels(), 0);
-  EXPECT_NE(label->description().find("FontName = Arial, FontSize = 20.0, ShadowOffset = {2, 2}, ShadowBlur = 4.000000>"),
-            std::string::npos)
+  EXPECT_NE(
+      label->description().find("FontName = Arial, FontSize = 20.0, ShadowOffset = {2, 2}, ShadowBlur = 4.000000>"),
+      std::string::npos)
       << label->description();
   EXPECT_EQ(label->description().rfind("<CCLabelFX = ", 0), 0u);
 }

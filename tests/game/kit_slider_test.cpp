@@ -57,8 +57,9 @@ TEST_F(SliderTest, DragMapsThePositionToTheValueAndStopsAtTheEnds) {
     float thumbX;
     float value;
   };
-  for (const Case& c : {Case{kSliderAt.x + 70, kSliderAt.y, 70, 0.75f}, Case{kSliderAt.x + 500, kSliderAt.y + 60, 140, 1},
-                        Case{kSliderAt.x - 900, kSliderAt.y - 90, -140, 0}, Case{kSliderAt.x - 35, kSliderAt.y + 5, -35, 0.375f}}) {
+  for (const Case& c :
+       {Case{kSliderAt.x + 70, kSliderAt.y, 70, 0.75f}, Case{kSliderAt.x + 500, kSliderAt.y + 60, 140, 1},
+        Case{kSliderAt.x - 900, kSliderAt.y - 90, -140, 0}, Case{kSliderAt.x - 35, kSliderAt.y + 5, -35, 0.375f}}) {
     SCOPED_TRACE(testing::Message() << "drag to " << c.toX << ", " << c.toY);
     slider->setValue(0.5f);
     calls.clear();
@@ -147,8 +148,8 @@ TEST_F(SliderTest, BarReplacementKeepsOneBarAndClippingShowsFromTheLeft) {
   slider->clippingBar({0, blue.height});
   EXPECT_EQ(clip->clippingRegionInPixels().size.width, 0);
   slider->clippingBar({blue.width * 0.25f, blue.height});
-  EXPECT_EQ(clip->clippingRegion(), engine::Rect(kSliderAt.x - blue.width / 2, kSliderAt.y - blue.height / 2,
-                                                 blue.width * 0.25f, blue.height));
+  EXPECT_EQ(clip->clippingRegion(),
+            engine::Rect(kSliderAt.x - blue.width / 2, kSliderAt.y - blue.height / 2, blue.width * 0.25f, blue.height));
 }
 
 TEST_F(SliderTest, ClippingRegionInPixelsFollowsContentScaleAndNodeScale) {

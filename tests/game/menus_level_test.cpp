@@ -4,8 +4,8 @@
 
 #include "engine/LabelTTF.h"
 #include "kit/AppSettings.h"
-#include "play/GameLayer.h"
 #include "menus_fixture.h"
+#include "play/GameLayer.h"
 
 namespace {
 
@@ -81,10 +81,10 @@ TEST_F(MenusLevelTest, TapsOnTiles) {
   struct Case {
     const char* name;
     int openLevels;
-    int tile;         // index tapped
-    float dx, dy;     // from the tile's centre, in tile widths/heights
+    int tile;      // index tapped
+    float dx, dy;  // from the tile's centre, in tile widths/heights
     int tapCount;
-    int chosen;       // 0: nothing happens
+    int chosen;  // 0: nothing happens
   };
   const Case cases[] = {
       {"open tile", 3, 2, 0, 0, 1, 3},

@@ -187,7 +187,8 @@ TEST_F(MenusNavigationTest, AScreenOnItsWayOutTakesNoSecondPress) {
          t.tap({300, 300});
        },
        false, "TitleLayer", 0.3f, true},
-      {"level back, then a tile", [](auto& t) {
+      {"level back, then a tile",
+       [](auto& t) {
          AppSettings::setEnterGame();
          showLevels(t);
        },

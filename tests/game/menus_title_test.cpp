@@ -218,18 +218,28 @@ TEST_F(MenusTitleTest, ButtonsThatReachTheServices) {
     std::function<bool(MenusTitleTest&)> reached;
   };
   const Case cases[] = {
-      {"leaderboard", {58, 46}, "GameCenterPressed",
+      {"leaderboard",
+       {58, 46},
+       "GameCenterPressed",
        [](auto& t) { return t.delegate->presentedViews() == std::vector<std::string>{"leaderboard:qv2leaderboard"}; }},
-      {"achievements", {882, 46}, "achievementsPressed",
+      {"achievements",
+       {882, 46},
+       "achievementsPressed",
        [](auto& t) { return t.delegate->presentedViews() == std::vector<std::string>{"achievements"}; }},
-      {"social page", {150, 46}, "",
+      {"social page",
+       {150, 46},
+       "",
        [](auto&) {
          return platform::UrlOpener::shared().openedURLs() ==
                 std::vector<std::string>{platform::BuildConfig::shared().get(platform::config::kSocialPageUrl)};
        }},
-      {"more games", {512, 48}, "More games pressed",
+      {"more games",
+       {512, 48},
+       "More games pressed",
        [](auto& t) { return t.callsOf("interstitialAds", "showMoreApps") == 1; }},
-      {"tournaments", {512, 153}, "multiplayerPressed",
+      {"tournaments",
+       {512, 153},
+       "multiplayerPressed",
        [](auto& t) {
          return t.delegate->isTournamentServiceInitialized && t.callsOf("tournament", "showDashboard") == 1;
        }},
@@ -262,8 +272,8 @@ TEST_F(MenusTitleTest, AFailingTournamentServiceIsReportedAndTheTitleStays) {
   for (const auto& c : services::ServiceRecorder::shared().calls("analytics")) {
     if (c.call != "logError") continue;
     reported = reported || (c.args.value("name", "") == "Error starting multiplayer" &&
-               c.args.value("message", "") == "Error starting multiplayer" &&
-               c.args.value("failure", "") == "dashboard unavailable");
+                            c.args.value("message", "") == "Error starting multiplayer" &&
+                            c.args.value("failure", "") == "dashboard unavailable");
   }
   EXPECT_TRUE(reported);
   EXPECT_EQ(shownName(), "TitleLayer");

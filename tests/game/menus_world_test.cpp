@@ -42,8 +42,7 @@ TEST_F(MenusWorldTest, UnlockingAWorld) {
       {"one coin short", 2, true, 1499, kButton, true, 1499, 0},
       {"the dearest world", 6, true, 10000, kButton, false, 0, 6},
       {"a tap on the locked preview", 3, true, 4000, kPreview, false, 0, 3},
-      {"already open: the spot plays (and stores it after the loading delay)", 2, false, 5000, kButton, false, 5000,
-       0},
+      {"already open: the spot plays (and stores it after the loading delay)", 2, false, 5000, kButton, false, 5000, 0},
       {"locked but free: no button, the preview unlocks", 1, true, 10, kPreview, false, 10, 1},
   };
   for (const auto& c : cases) {
@@ -123,8 +122,10 @@ TEST_F(MenusWorldTest, NoWorldOutsideOneToSix) {
     int shown;
   };
   const Case cases[] = {
-      {"stored world 0", 0, true, 1},      {"stored world 9", 9, true, 6},
-      {"stored world -3", -3, true, 1},    {"no world chosen yet", 4, false, 4},
+      {"stored world 0", 0, true, 1},
+      {"stored world 9", 9, true, 6},
+      {"stored world -3", -3, true, 1},
+      {"no world chosen yet", 4, false, 4},
       {"no world chosen, stored 0", 0, false, 1},
   };
   for (const auto& c : cases) {
@@ -174,8 +175,8 @@ TEST_F(MenusWorldTest, ThePreviewSpotOnThePhone) {
     bool acts;
   };
   const Case cases[] = {
-      {155, 100, 1, true},  {322.5f, 100, 1, true}, {323, 100, 1, false}, {154, 100, 1, false},
-      {200, 60, 1, true},   {200, 235, 1, false},   {200, 234, 1, true},  {200, 100, 2, false},
+      {155, 100, 1, true}, {322.5f, 100, 1, true}, {323, 100, 1, false}, {154, 100, 1, false},
+      {200, 60, 1, true},  {200, 235, 1, false},   {200, 234, 1, true},  {200, 100, 2, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.viewY << " taps " << c.tapCount);

@@ -101,12 +101,34 @@ bool numbered(const std::string& key, const std::string& prefix, int lo, int hi,
 }
 
 bool knownKey(const std::string& key) {
-  static const std::set<std::string> plain{
-      "music", "effect", "currentStage", "myqc", "currentplayer", "powerups", "buypowerupitem1",
-      "buypowerupitem5", "buypowerupitem10", "buypowerupitem25", "isentergame", "useavatarflagcategory",
-      "useavatarglasscategory", "useavatarhatcategory", "useavatarsuitcategory", "avatarFlagItem",
-      "avatarGlassItem", "avatarHatItem", "avatarSuitItem", "speedlevel", "heightlevel", "magnetlevel",
-      "coinslevel", "NewState", "QVName", "ExpertModeUnlocked", "bonusTime", "BonusFirstPressed"};
+  static const std::set<std::string> plain{"music",
+                                           "effect",
+                                           "currentStage",
+                                           "myqc",
+                                           "currentplayer",
+                                           "powerups",
+                                           "buypowerupitem1",
+                                           "buypowerupitem5",
+                                           "buypowerupitem10",
+                                           "buypowerupitem25",
+                                           "isentergame",
+                                           "useavatarflagcategory",
+                                           "useavatarglasscategory",
+                                           "useavatarhatcategory",
+                                           "useavatarsuitcategory",
+                                           "avatarFlagItem",
+                                           "avatarGlassItem",
+                                           "avatarHatItem",
+                                           "avatarSuitItem",
+                                           "speedlevel",
+                                           "heightlevel",
+                                           "magnetlevel",
+                                           "coinslevel",
+                                           "NewState",
+                                           "QVName",
+                                           "ExpertModeUnlocked",
+                                           "bonusTime",
+                                           "BonusFirstPressed"};
   if (plain.count(key)) return true;
   if (key.rfind("rankingForLevel", 0) == 0) {
     const auto at = key.find("AtStage");

@@ -72,8 +72,8 @@ TEST_F(GameOverOverlayTest, HowToPlayReminderOnlyOnTheFirstTwoLevelsOfANormalRun
     int world, level;
     bool multiplayer, reminded;
   };
-  const Case cases[] = {{1, 1, false, true}, {1, 2, false, true},  {1, 3, false, false},
-                        {2, 1, false, false}, {1, 1, true, false}};
+  const Case cases[] = {
+      {1, 1, false, true}, {1, 2, false, true}, {1, 3, false, false}, {2, 1, false, false}, {1, 1, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE("world " + std::to_string(c.world) + " level " + std::to_string(c.level) +
                  (c.multiplayer ? " tournament" : ""));

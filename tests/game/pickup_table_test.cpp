@@ -16,10 +16,10 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "testsupport/TempFolder.h"
 #include "play/Coin.h"
 #include "play/CoinManager.h"
 #include "play/PickupTable.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

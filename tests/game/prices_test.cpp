@@ -42,7 +42,8 @@ TEST(PriceTables, EveryTableEntryAndOutsideTheTables) {
       {"character", AppSettings::getNeedGoldForCharLock, {0, 100, 1000, 2000, 4000, 7000, 9000, 11000}},
       {"flag", AppSettings::needCoinsForAvatarFlagItem, flags},
       {"glasses", AppSettings::needCoinsForAvatarGlassItem, {100, 1000, 3000, 5000, 10000}},
-      {"hat", AppSettings::needCoinsForAvatarHatItem,
+      {"hat",
+       AppSettings::needCoinsForAvatarHatItem,
        {100, 500, 1000, 2000, 3000, 5000, 6000, 8000, 10000, 12000, 15000, 20000, 30000}},
       {"suit", AppSettings::needCoinsForAvatarSuitItem, {100, 500, 2000, 3000, 5000, 7000, 10000}},
       {"speed", AppSettings::needCoinsForSpeedLevel, upgrades},
@@ -63,7 +64,8 @@ TEST(PriceTables, EveryTableEntryAndOutsideTheTables) {
 
 TEST(PriceTables, WorldUnlockCosts) {
   const int expected[] = {0, 0, 1500, 4000, 7000, 8500, 10000, 0};  // worlds 0..7
-  for (int world = 0; world <= 7; ++world) EXPECT_EQ(AppSettings::getQuimblGoldForStage(world), expected[world]) << world;
+  for (int world = 0; world <= 7; ++world)
+    EXPECT_EQ(AppSettings::getQuimblGoldForStage(world), expected[world]) << world;
   EXPECT_EQ(AppSettings::getQuimblGoldForStage(-2), 0);
 }
 
@@ -142,20 +144,20 @@ TEST_F(PricesTest, ScreenPurchasesRefuseWhenShortAndPayWhenEqual) {
   // A world, a character and a rocket pack, as the screens buy them.
   AppSettings::setLockForStage(2, true);
   AppSettings::setMyQC(1499);
-  EXPECT_FALSE(AppSettings::buyWithCoins(AppSettings::getQuimblGoldForStage(2),
-                                         [] { AppSettings::setLockForStage(2, false); }));
+  EXPECT_FALSE(
+      AppSettings::buyWithCoins(AppSettings::getQuimblGoldForStage(2), [] { AppSettings::setLockForStage(2, false); }));
   EXPECT_EQ(AppSettings::getMyQC(), 1499);
   EXPECT_TRUE(AppSettings::getLockForStage(2));
 
   AppSettings::setMyQC(1500);
-  EXPECT_TRUE(AppSettings::buyWithCoins(AppSettings::getQuimblGoldForStage(2),
-                                        [] { AppSettings::setLockForStage(2, false); }));
+  EXPECT_TRUE(
+      AppSettings::buyWithCoins(AppSettings::getQuimblGoldForStage(2), [] { AppSettings::setLockForStage(2, false); }));
   EXPECT_EQ(AppSettings::getMyQC(), 0);
   EXPECT_FALSE(AppSettings::getLockForStage(2));
 
   AppSettings::setMyQC(7000);
-  EXPECT_TRUE(AppSettings::buyWithCoins(AppSettings::getNeedGoldForCharLock(5),
-                                        [] { AppSettings::setCharLock(5, true); }));
+  EXPECT_TRUE(
+      AppSettings::buyWithCoins(AppSettings::getNeedGoldForCharLock(5), [] { AppSettings::setCharLock(5, true); }));
   AppSettings::setPowerups(2);
   EXPECT_FALSE(AppSettings::buyWithCoins(1, [] { AppSettings::addPowerups(25); }));
   EXPECT_EQ(AppSettings::getPowerups(), 2);

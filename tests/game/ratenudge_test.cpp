@@ -1,8 +1,8 @@
 #include "game_fixture.h"
-#include "platform/UrlOpener.h"
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UrlOpener.h"
 #include "shell/Ratenudge.h"
 
 namespace {
@@ -34,8 +34,7 @@ TEST_F(RatenudgeTest, AsksFromTheFifthUseAndDeclineIsKept) {
   ASSERT_TRUE(use());
   auto alert = platform::AlertCenter::shared().visibleAlert();
   EXPECT_EQ(alert->title(), "Rate Quimble Velko 2");
-  EXPECT_EQ(alert->message(),
-            "If you enjoy playing Quimble Velko 2, please support us by rating it 5 stars. Thanks!");
+  EXPECT_EQ(alert->message(), "If you enjoy playing Quimble Velko 2, please support us by rating it 5 stars. Thanks!");
   EXPECT_EQ(alert->buttonTitleAtIndex(0), "No, Thanks");
   EXPECT_EQ(alert->buttonTitleAtIndex(1), "Rate");
   platform::AlertCenter::shared().pressButton(0);

@@ -59,11 +59,9 @@ TEST_F(ResourceManagerTest, TextureFileNameByDevice) {
     const char* file;
   };
   const Case cases[] = {
-      {DeviceProfile::IPad, "nester", "nester-hd.png"},
-      {DeviceProfile::IPhone, "nester", "nester.png"},
+      {DeviceProfile::IPad, "nester", "nester-hd.png"},      {DeviceProfile::IPhone, "nester", "nester.png"},
       {DeviceProfile::IPhoneRetina, "nester", "nester.png"},  // the screen scale plays no part
-      {DeviceProfile::IPad, "magnet", "magnet-hd.png"},
-      {DeviceProfile::IPhone, "fireeffect3", "fireeffect3.png"},
+      {DeviceProfile::IPad, "magnet", "magnet-hd.png"},      {DeviceProfile::IPhone, "fireeffect3", "fireeffect3.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::Device::current().profileName() + " " + c.name);
@@ -105,16 +103,32 @@ TEST_F(ResourceManagerTest, PiecePositions) {
     float x, y, hdX, hdY;
   };
   const Case cases[] = {
-      {0, 0, 292, 146, 624, 360},  {0, 1, 294, 151, 632, 375},  {0, 7, 294, 150, 630, 360},
-      {1, 0, 276, 187, 588, 460},  {1, 2, 272, 187, 580, 460},  {1, 4, 276, 187, 585, 460},
-      {1, 7, 276, 187, 588, 460},  {1, 8, 272, 187, 580, 460},  {1, 14, 257, 187, 550, 460},
-      {1, 15, 272, 187, 580, 460}, {1, 16, 272, 194, 580, 475}, {1, 33, 272, 194, 580, 475},
-      {2, 0, 313, 150, 668, 370},  {2, 3, 317, 168, 678, 413},  {2, 4, 312, 155, 665, 382},
-      {3, 0, 302, 183, 645, 450},  {3, 6, 321, 159, 692, 382},  {3, 8, 295, 172, 632, 417},
-      {3, 12, 300, 200, 645, 475}, {4, 0, 275, 135, 586, 340},  {4, 1, 281, 134, 600, 330},
+      {0, 0, 292, 146, 624, 360},
+      {0, 1, 294, 151, 632, 375},
+      {0, 7, 294, 150, 630, 360},
+      {1, 0, 276, 187, 588, 460},
+      {1, 2, 272, 187, 580, 460},
+      {1, 4, 276, 187, 585, 460},
+      {1, 7, 276, 187, 588, 460},
+      {1, 8, 272, 187, 580, 460},
+      {1, 14, 257, 187, 550, 460},
+      {1, 15, 272, 187, 580, 460},
+      {1, 16, 272, 194, 580, 475},
+      {1, 33, 272, 194, 580, 475},
+      {2, 0, 313, 150, 668, 370},
+      {2, 3, 317, 168, 678, 413},
+      {2, 4, 312, 155, 665, 382},
+      {3, 0, 302, 183, 645, 450},
+      {3, 6, 321, 159, 692, 382},
+      {3, 8, 295, 172, 632, 417},
+      {3, 12, 300, 200, 645, 475},
+      {4, 0, 275, 135, 586, 340},
+      {4, 1, 281, 134, 600, 330},
       {4, 6, 265, 146, 565, 360},
       // Beyond a kind's items and in rows 5..9 the tables hold 0.
-      {0, 8, 0, 0, 0, 0},          {4, 7, 0, 0, 0, 0},          {9, 34, 0, 0, 0, 0},
+      {0, 8, 0, 0, 0, 0},
+      {4, 7, 0, 0, 0, 0},
+      {9, 34, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " item " + std::to_string(c.item));

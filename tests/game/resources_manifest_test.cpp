@@ -25,8 +25,8 @@ struct Entry {
 };
 
 std::vector<Entry> readManifests(std::string* error) {
-  static const std::set<std::string> kinds = {"texture", "sound", "music", "font", "bmfont",
-                                              "plist",   "strings", "xml", "movie", "other"};
+  static const std::set<std::string> kinds = {"texture", "sound",   "music", "font",  "bmfont",
+                                              "plist",   "strings", "xml",   "movie", "other"};
   std::vector<Entry> out;
   std::vector<fs::path> files;
   for (const auto& f : fs::directory_iterator(fs::path(QUIMBLE_SOURCE_DIR) / "assets" / "manifest"))
@@ -198,11 +198,13 @@ TEST(ResourcePictures, AvatarPiecesSitOnTheBody) {
     const char* stem;
     int row, count;
   };
-  const Kind kinds[] = {{"avatars-flag", 1, 34}, {"avatars-sunglasses", 2, 5}, {"avatars-hat", 3, 13},
-                        {"avatars-clothing", 4, 7}};
+  const Kind kinds[] = {
+      {"avatars-flag", 1, 34}, {"avatars-sunglasses", 2, 5}, {"avatars-hat", 3, 13}, {"avatars-clothing", 4, 7}};
   for (bool iPad : {false, true}) {
     const char* suffix = iPad ? "-iPad.png" : ".png";
-    auto point = [&](int row, int item) { return iPad ? rm.returnHDItemPosition(row, item) : rm.returnItemPosition(row, item); };
+    auto point = [&](int row, int item) {
+      return iPad ? rm.returnHDItemPosition(row, item) : rm.returnItemPosition(row, item);
+    };
     Pixels body = load(std::string("avatars-quimble1") + suffix);
     ASSERT_TRUE(body.data);
     auto bodyPoint = point(0, 0);

@@ -43,9 +43,12 @@ TEST_F(RoadNavigatorTest, EachMoveLandsOnTheScreenItNamesThroughItsFade) {
     float fade;
     const char* shownClass;
   };
-  const Case cases[] = {{S::WorldSelection, 0.3f, "StageLayer"}, {S::LevelSelection, 0.3f, "LevelLayer"},
-                        {S::Help, 0.3f, "HelpLayer"},            {S::Options, 0.3f, "OptionLayer"},
-                        {S::Store, 0.3f, "StoreLayer"},          {S::Title, 0.1f, "TitleLayer"},
+  const Case cases[] = {{S::WorldSelection, 0.3f, "StageLayer"},
+                        {S::LevelSelection, 0.3f, "LevelLayer"},
+                        {S::Help, 0.3f, "HelpLayer"},
+                        {S::Options, 0.3f, "OptionLayer"},
+                        {S::Store, 0.3f, "StoreLayer"},
+                        {S::Title, 0.1f, "TitleLayer"},
                         {S::Play, 0.3f, "GameLayer"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Navigator::nameOf(c.to));

@@ -21,14 +21,26 @@ TEST_F(RootViewControllerTest, BannersSitInTheirPlacesPerDevice) {
     engine::Vec2 origin;
   };
   const Case cases[] = {
-      {platform::DeviceProfile::IPad, &RootViewController::loadGameOverAdView, &RootViewController::gameOverAdView, {70, 0}},
-      {platform::DeviceProfile::IPad, &RootViewController::loadLevelCompleteAdView,
-       &RootViewController::levelCompleteAdView, {70, 0}},
-      {platform::DeviceProfile::IPhone, &RootViewController::loadGameOverAdView, &RootViewController::gameOverAdView, {0, 265}},
-      {platform::DeviceProfile::IPhone, &RootViewController::loadLevelCompleteAdView,
-       &RootViewController::levelCompleteAdView, {55, 265}},
-      {platform::DeviceProfile::IPhoneRetina, &RootViewController::loadPauseScreenAdView,
-       &RootViewController::pauseScreenAdView, {0, 265}},
+      {platform::DeviceProfile::IPad,
+       &RootViewController::loadGameOverAdView,
+       &RootViewController::gameOverAdView,
+       {70, 0}},
+      {platform::DeviceProfile::IPad,
+       &RootViewController::loadLevelCompleteAdView,
+       &RootViewController::levelCompleteAdView,
+       {70, 0}},
+      {platform::DeviceProfile::IPhone,
+       &RootViewController::loadGameOverAdView,
+       &RootViewController::gameOverAdView,
+       {0, 265}},
+      {platform::DeviceProfile::IPhone,
+       &RootViewController::loadLevelCompleteAdView,
+       &RootViewController::levelCompleteAdView,
+       {55, 265}},
+      {platform::DeviceProfile::IPhoneRetina,
+       &RootViewController::loadPauseScreenAdView,
+       &RootViewController::pauseScreenAdView,
+       {0, 265}},
   };
   for (const auto& c : cases) {
     platform::Device::current().setProfile(c.device);

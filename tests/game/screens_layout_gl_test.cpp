@@ -16,7 +16,6 @@
 #include "engine/MenuItem.h"
 #include "engine/RenderDevice.h"
 #include "engine/TextRenderer.h"
-#include "platform/Log.h"
 #include "kit/AppSettings.h"
 #include "kit/CCLabelFX.h"
 #include "menus/HelpLayer.h"
@@ -28,6 +27,7 @@
 #include "menus/StoreSubAvatarLayer.h"
 #include "menus/TitleLayer.h"
 #include "menus_fixture.h"
+#include "platform/Log.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/GameCompleteLayer.h"
@@ -318,7 +318,7 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutInsideTheScreenAndLegible) {
   showNow(StoreLayer::node());
   auto* store = shownAs<StoreLayer>();
   ASSERT_NE(store, nullptr);
-  check("store avatar worn", store);  // the name shows on the preview
+  check("store avatar worn", store);                 // the name shows on the preview
   store->subAvatarLayer->actionArrowRight(nullptr);  // a character not owned: its price shows
   tick(60);
   check("store avatar for sale", store);

@@ -57,8 +57,8 @@ TEST_F(ShakeTest, CountedShakesMoveOnlyWhenDue) {
   const struct {
     float t;
     bool moves;
-  } steps[] = {{0.0f, true},  {0.1f, false}, {0.24f, false}, {0.25f, true}, {0.3f, false}, {0.5f, true},
-               {0.6f, false}, {0.75f, true}, {0.9f, false},  {1.0f, true}};
+  } steps[] = {{0.0f, true}, {0.1f, false}, {0.24f, false}, {0.25f, true}, {0.3f, false},
+               {0.5f, true}, {0.6f, false}, {0.75f, true},  {0.9f, false}, {1.0f, true}};
   for (const auto& s : steps) {
     const engine::Vec2 before = node->getPosition();
     shake->update(s.t);

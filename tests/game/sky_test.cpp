@@ -8,14 +8,14 @@
 
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
+#include "fresh_state.h"
 #include "kit/AppSettings.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "testsupport/TempFolder.h"
 #include "play/Sky.h"
-#include "fresh_state.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

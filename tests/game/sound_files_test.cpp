@@ -66,9 +66,7 @@ TEST(SoundFiles, EveryManifestSoundDecodesWithSoundInIt) {
     ASSERT_TRUE(decode(std::string(QUIMBLE_RESOURCES) + "/" + e.file, d)) << sf_strerror(nullptr);
 
     int container = d.info.format & SF_FORMAT_TYPEMASK;
-    int expected = endsWith(e.file, ".mp3") ? SF_FORMAT_MPEG
-                   : endsWith(e.file, ".caf") ? SF_FORMAT_CAF
-                                              : SF_FORMAT_WAV;
+    int expected = endsWith(e.file, ".mp3") ? SF_FORMAT_MPEG : endsWith(e.file, ".caf") ? SF_FORMAT_CAF : SF_FORMAT_WAV;
     EXPECT_EQ(container, expected);
 
     EXPECT_EQ(d.info.channels, e.kind == "music" ? 2 : 1);

@@ -32,11 +32,16 @@ TEST_F(SoundManagerTest, PreloadsTheCoinAndLevelClearEffects) {
 }
 
 TEST_F(SoundManagerTest, MusicTrackRules) {
-  struct Step { int track; bool stopFirst; std::vector<std::string> started; int current; };
+  struct Step {
+    int track;
+    bool stopFirst;
+    std::vector<std::string> started;
+    int current;
+  };
   const Step steps[] = {
       {3, false, {"allscreen.mp3"}, 3},
-      {3, false, {"allscreen.mp3"}, 3},           // same track goes on, no restart
-      {4, false, {"allscreen.mp3"}, 3},           // out of range changes nothing
+      {3, false, {"allscreen.mp3"}, 3},  // same track goes on, no restart
+      {4, false, {"allscreen.mp3"}, 3},  // out of range changes nothing
       {-1, false, {"allscreen.mp3"}, 3},
       {0, false, {"allscreen.mp3", "bgm1.mp3"}, 0},
       {0, true, {"allscreen.mp3", "bgm1.mp3", "bgm1.mp3"}, 0},  // stop then play restarts

@@ -1,7 +1,7 @@
 // The power-ups tab: rocket packs of 1, 5, 10 and 25 for coins, the refusal
 // when the wallet is short, the 25-pack achievement and the price labels.
-#include "menus/StoreSubPowerupLayer.h"
 #include "fresh_state.h"
+#include "menus/StoreSubPowerupLayer.h"
 #include "platform/UserDefaults.h"
 #include "store_fixture.h"
 
@@ -30,8 +30,8 @@ TEST_F(StorePowerupTest, BuyingAPack) {
     int shortBy;  // coins fewer than the price in the wallet
   };
   // Prices are those of the settings defaults file.
-  const Case cases[] = {{0, 1, 300, 0},   {1, 5, 1250, 0},  {2, 10, 2250, 0}, {3, 25, 5000, 0},
-                        {0, 1, 300, 1},   {1, 5, 1250, 1},  {3, 25, 5000, 1}};
+  const Case cases[] = {{0, 1, 300, 0}, {1, 5, 1250, 0}, {2, 10, 2250, 0}, {3, 25, 5000, 0},
+                        {0, 1, 300, 1}, {1, 5, 1250, 1}, {3, 25, 5000, 1}};
   for (const auto& c : cases) {
     const int tag = StoreSubPowerupLayer::kFirstTag + c.pack;
     SCOPED_TRACE("pack of " + std::to_string(c.rockets) + (c.shortBy ? ", one coin short" : ", exact wallet"));

@@ -23,20 +23,50 @@ struct RowAccess {
   engine::Vec2 buttonAt;  // the buy button's centre on the iPad
 };
 
-const RowAccess kSpeed{"speed", 1, &StoreSubUpgradeLayer::_speedUpgradeMenu, &StoreSubUpgradeLayer::_labelSpeedUpgrade,
-                       &StoreSubUpgradeLayer::fasterSprite, "silder1_", "UpgradeBought-Speed",
-                       "notenoughforspeedlevelup", &AppSettings::setSpeedLevel, &AppSettings::speedLevel, {885, 581}};
-const RowAccess kHeight{"height", 2, &StoreSubUpgradeLayer::_heightUpgradeMenu,
-                        &StoreSubUpgradeLayer::_labelHeightUpgrade, &StoreSubUpgradeLayer::higherSprite, "silder2_",
-                        "UpgradeBought-Height", "notenoughforheightlevelup", &AppSettings::setHeightLevel,
-                        &AppSettings::heightLevel, {885, 419}};
-const RowAccess kMagnet{"magnet", 3, &StoreSubUpgradeLayer::_magnetUpgradeMenu,
-                        &StoreSubUpgradeLayer::_labelMagnetUpgrade, &StoreSubUpgradeLayer::magnetSprite, "silder3_",
-                        "UpgradeBought-Magnet", "notenoughformagnetlevelup", &AppSettings::setMagnetLevel,
-                        &AppSettings::magnetLevel, {885, 248}};
-const RowAccess kCoins{"coins", 4, &StoreSubUpgradeLayer::_coinUpgradeMenu, &StoreSubUpgradeLayer::_labelCoinUpgrade,
-                       &StoreSubUpgradeLayer::coinsSprite, "silder4_", "UpgradeBought-Coins",
-                       "notenoughforcoinslevelup", &AppSettings::setCoinsLevel, &AppSettings::coinsLevel, {885, 70}};
+const RowAccess kSpeed{"speed",
+                       1,
+                       &StoreSubUpgradeLayer::_speedUpgradeMenu,
+                       &StoreSubUpgradeLayer::_labelSpeedUpgrade,
+                       &StoreSubUpgradeLayer::fasterSprite,
+                       "silder1_",
+                       "UpgradeBought-Speed",
+                       "notenoughforspeedlevelup",
+                       &AppSettings::setSpeedLevel,
+                       &AppSettings::speedLevel,
+                       {885, 581}};
+const RowAccess kHeight{"height",
+                        2,
+                        &StoreSubUpgradeLayer::_heightUpgradeMenu,
+                        &StoreSubUpgradeLayer::_labelHeightUpgrade,
+                        &StoreSubUpgradeLayer::higherSprite,
+                        "silder2_",
+                        "UpgradeBought-Height",
+                        "notenoughforheightlevelup",
+                        &AppSettings::setHeightLevel,
+                        &AppSettings::heightLevel,
+                        {885, 419}};
+const RowAccess kMagnet{"magnet",
+                        3,
+                        &StoreSubUpgradeLayer::_magnetUpgradeMenu,
+                        &StoreSubUpgradeLayer::_labelMagnetUpgrade,
+                        &StoreSubUpgradeLayer::magnetSprite,
+                        "silder3_",
+                        "UpgradeBought-Magnet",
+                        "notenoughformagnetlevelup",
+                        &AppSettings::setMagnetLevel,
+                        &AppSettings::magnetLevel,
+                        {885, 248}};
+const RowAccess kCoins{"coins",
+                       4,
+                       &StoreSubUpgradeLayer::_coinUpgradeMenu,
+                       &StoreSubUpgradeLayer::_labelCoinUpgrade,
+                       &StoreSubUpgradeLayer::coinsSprite,
+                       "silder4_",
+                       "UpgradeBought-Coins",
+                       "notenoughforcoinslevelup",
+                       &AppSettings::setCoinsLevel,
+                       &AppSettings::coinsLevel,
+                       {885, 70}};
 
 class StoreUpgradeTest : public StoreFixture {
  public:
@@ -65,13 +95,11 @@ TEST_F(StoreUpgradeTest, BuyingTheNextLevel) {
     const char* priceAfter;  // "" when the price is hidden
   };
   const Case cases[] = {
-      {kSpeed, 0, 500, true, 0, "2000"},           // an equal wallet buys
-      {kSpeed, 0, 499, false, 499, "500"},         // one coin short
-      {kHeight, 2, 4500, true, 500, "10000"},
-      {kHeight, 3, 9999, false, 9999, "10000"},
-      {kMagnet, 4, 30000, true, 0, "50000"},
-      {kMagnet, 5, 49999, false, 49999, "50000"},
-      {kCoins, 5, 50001, true, 1, ""},             // the top level
+      {kSpeed, 0, 500, true, 0, "2000"},    // an equal wallet buys
+      {kSpeed, 0, 499, false, 499, "500"},  // one coin short
+      {kHeight, 2, 4500, true, 500, "10000"}, {kHeight, 3, 9999, false, 9999, "10000"},
+      {kMagnet, 4, 30000, true, 0, "50000"},  {kMagnet, 5, 49999, false, 49999, "50000"},
+      {kCoins, 5, 50001, true, 1, ""},  // the top level
       {kCoins, 1, 0, false, 0, "2000"},
   };
   for (const auto& c : cases) {
@@ -121,9 +149,11 @@ TEST_F(StoreUpgradeTest, TheTopLevelShowsTheFullBarAndNoButton) {
   const Case cases[] = {{kSpeed, 6, 6}, {kHeight, 9, 6}, {kMagnet, -3, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.row.name) + " stored " + std::to_string(c.stored));
-    platform::UserDefaults::standardUserDefaults().setInteger(
-        c.row.row == 1 ? "speedlevel" : c.row.row == 2 ? "heightlevel" : c.row.row == 3 ? "magnetlevel" : "coinslevel",
-        c.stored);
+    platform::UserDefaults::standardUserDefaults().setInteger(c.row.row == 1   ? "speedlevel"
+                                                              : c.row.row == 2 ? "heightlevel"
+                                                              : c.row.row == 3 ? "magnetlevel"
+                                                                               : "coinslevel",
+                                                              c.stored);
     AppSettings::setMyQC(1000000);
     StoreSubUpgradeLayer* tab = openUpgrades();
     EXPECT_EQ(shownBar(*tab, c.row), c.shown);

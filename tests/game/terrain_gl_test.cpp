@@ -141,7 +141,8 @@ TEST_F(TerrainGlTest, HillBandAndSkyShowTheirWorldsPictures) {
     const Frame f = render(c.world, cameraX, terrain);
     ASSERT_EQ(f.width(), 480);
     engine::Image hills, sky;
-    ASSERT_TRUE(hills.initWithFile(platform::Bundle::mainBundle().pathForResource(std::string("hillsTexture_") + c.tag + ".jpg")));
+    ASSERT_TRUE(hills.initWithFile(
+        platform::Bundle::mainBundle().pathForResource(std::string("hillsTexture_") + c.tag + ".jpg")));
     ASSERT_TRUE(sky.initWithFile(platform::Bundle::mainBundle().pathForResource(std::string("sky_") + c.tag + ".jpg")));
 
     int bandOk = 0, bandTotal = 0, skyOk = 0, skyTotal = 0, darkLine = 0, lineTotal = 0;

@@ -13,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/RenderDevice.h"
+#include "fresh_state.h"
 #include "kit/AppSettings.h"
 #include "kit/ResourceManager.h"
 #include "platform/Device.h"
@@ -20,12 +21,11 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
-#include "testsupport/TempFolder.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/Sky.h"
 #include "play/Terrain.h"
-#include "fresh_state.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -371,7 +371,8 @@ TEST_F(TerrainTest, CameraPlacesTheNodeAndBuildsTheVisibleStrip) {
 TEST_F(TerrainTest, OnePointHillsAndMissingLevelsStayHarmless) {
   // Hills of one point.
   std::string s = "<world>";
-  for (int l = 1; l <= 20; ++l) s += "<Level number=\"" + std::to_string(l) + "\"><Hills><Hill y=\"5\"/></Hills></Level>";
+  for (int l = 1; l <= 20; ++l)
+    s += "<Level number=\"" + std::to_string(l) + "\"><Hills><Hill y=\"5\"/></Hills></Level>";
   loadWorld(s + "</world>");
   Terrain& t = build();
   EXPECT_EQ(t.nBorderVertices(), 1);

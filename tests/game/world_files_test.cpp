@@ -45,17 +45,13 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts) {
   } else if (n == "Level") {
     w.levels.push_back({a.count("number") ? a["number"] : "", {}});
   } else if (n == "chaser" || n == "spikes" || n == "amountOfCoins" || n == "ranking") {
-    if (w.levels.empty())
-      ++w.settingsBeforeFirstLevel;
-    else
-      w.levels.back().settings[n].push_back(a);
+    if (w.levels.empty()) ++w.settingsBeforeFirstLevel;
+    else w.levels.back().settings[n].push_back(a);
   } else if (n == "Hills") {
     w.paths.emplace_back();
   } else if (n == "Hill") {
-    if (w.paths.empty())
-      ++w.hillsBeforeFirstHills;
-    else
-      w.paths.back().push_back(a.count("y") ? a["y"] : "<missing>");
+    if (w.paths.empty()) ++w.hillsBeforeFirstHills;
+    else w.paths.back().push_back(a.count("y") ? a["y"] : "<missing>");
   }
 }
 
@@ -200,8 +196,8 @@ TEST(WorldFiles, ShippedFilesMeetTheFormatAndPlayLimits) {
 TEST(WorldFiles, CommittedFilesAreWhatTheLevelToolWrites) {
   // The tool is the source of the levels: a hand edit of a file, or a change
   // to the tool without writing the files again, shows here.
-  std::filesystem::path tool =
-      std::filesystem::path(QUIMBLE_BINARY).parent_path() / "tools" / "levels" / "quimble_levels";
+  std::filesystem::path tool = std::filesystem::path(QUIMBLE_BINARY).parent_path() / "tools" / "levels" /
+                               "quimble_levels";
   ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
   std::string command = "\"" + tool.string() + "\" --check \"" + QUIMBLE_SOURCE_DIR + "/assets/resources\"";
   EXPECT_EQ(std::system(command.c_str()), 0) << "run the update_levels target";
@@ -267,7 +263,8 @@ TEST(WorldFiles, CheckFindsEachKindOfBrokenFile) {
       {"missing chaser", replaceFirst(sampleWorld(), "<chaser speed=\"150\" speedincrease=\"4\"/>", ""),
        "exactly one chaser"},
       {"zero time target", replaceFirst(sampleWorld(), "time=\"80\"", "time=\"0\""), "ranking time must be"},
-      {"high start", replaceFirst(sampleWorld(), hill4, "<Hill y=\"150\"/><Hill y=\"150\"/><Hill y=\"150\"/><Hill y=\"158\"/>"),
+      {"high start",
+       replaceFirst(sampleWorld(), hill4, "<Hill y=\"150\"/><Hill y=\"150\"/><Hill y=\"150\"/><Hill y=\"158\"/>"),
        "start point 3 above 157"},
       {"too high", replaceFirst(sampleWorld(), "<Hill y=\"250\"/>", "<Hill y=\"401\"/>"), "height outside"},
       {"too low", replaceFirst(sampleWorld(), "<Hill y=\"60\"/>", "<Hill y=\"19.5\"/>"), "height outside"},
@@ -275,7 +272,8 @@ TEST(WorldFiles, CheckFindsEachKindOfBrokenFile) {
       {"five points", sampleWorld(5), "5 points"},
       {"129 points", sampleWorld(129), "129 points"},
       {"end at 7000", sampleWorld(31), "not beyond 7000"},
-      {"hill outside hills", replaceFirst(sampleWorld(), "<Level number=\"1\">", "<Hill y=\"60\"/><Level number=\"1\">"),
+      {"hill outside hills",
+       replaceFirst(sampleWorld(), "<Level number=\"1\">", "<Hill y=\"60\"/><Level number=\"1\">"),
        "Hill before the first Hills"},
   };
   for (const Case& c : cases) {

@@ -80,7 +80,9 @@ TEST_F(ApplicationTest, WindowEventsMapOntoTheLifeCycle) {
        ApplicationState::Background},
       {"restored while active (un-maximise)", {SDL_WINDOWEVENT_RESTORED}, {}, ApplicationState::Active},
       {"quit from active", {kQuit}, {"resign", "background", "terminate"}, ApplicationState::Background},
-      {"window closed", {SDL_WINDOWEVENT_CLOSE, kQuit}, {"resign", "background", "terminate"},
+      {"window closed",
+       {SDL_WINDOWEVENT_CLOSE, kQuit},
+       {"resign", "background", "terminate"},
        ApplicationState::Background},
       {"quit from background",
        {SDL_WINDOWEVENT_MINIMIZED, kQuit, SDL_WINDOWEVENT_RESTORED},
@@ -306,10 +308,10 @@ TEST_F(ApplicationTest, PointerInputBecomesTouchesInEnginePoints) {
   app().handleEvent(fingerEvent(SDL_FINGERUP, 77, 0.5f, 0.25f));
   app().handleEvent(fingerEvent(SDL_FINGERUP, wide, 0.25f, 0.75f));
   const std::string w = std::to_string(wide);
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"mouse began 256,576 x1", "mouse ended 256,576 x1",
-                                                   "finger 77 began 512,384", "finger " + w + " began 256,192",
-                                                   "finger 77 moved 512,576", "finger 77 ended 512,576",
-                                                   "finger " + w + " ended 256,192"}));
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"mouse began 256,576 x1", "mouse ended 256,576 x1", "finger 77 began 512,384",
+                                      "finger " + w + " began 256,192", "finger 77 moved 512,576",
+                                      "finger 77 ended 512,576", "finger " + w + " ended 256,192"}));
 }
 
 TEST_F(ApplicationTest, LosingFocusCancelsHeldTouches) {

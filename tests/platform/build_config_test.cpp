@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/Log.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 using platform::BuildConfig;
 namespace config = platform::config;
@@ -56,8 +56,8 @@ TEST_F(BuildConfigTest, FormsAcceptOnlyTheirShape) {
   };
   const Case cases[] = {
       {config::kAnalyticsApiKey, "ABCDEFGHIJ0123456789", true},
-      {config::kAnalyticsApiKey, "abcdefghij0123456789", false},   // lower case
-      {config::kAnalyticsApiKey, "ABCDEFGHIJ012345678", false},    // 19
+      {config::kAnalyticsApiKey, "abcdefghij0123456789", false},  // lower case
+      {config::kAnalyticsApiKey, "ABCDEFGHIJ012345678", false},   // 19
       {config::kCrashReportApiKey, "deadBEEF", true},
       {config::kCrashReportApiKey, "deadbeeg", false},
       {config::kFacebookAppId, "123456789012345", true},
@@ -122,9 +122,8 @@ TEST_F(BuildConfigTest, ValuesNeverReachTheLog) {
   const std::vector<std::string> secrets = {"ZZSECRETANALYTICS999", "cafe1234", "999999999999999",
                                             "notAValidKeyAtAllSecret", "SecretOfUnknownKey"};
   std::string path = dir.file("secret.conf");
-  testsupport::writeFile(path, "analytics_api_key = " + secrets[0] + "\n" +
-                                   "crash_report_api_key = " + secrets[1] + "\n" +
-                                   "facebook_app_id = " + secrets[2] + "\n" +
+  testsupport::writeFile(path, "analytics_api_key = " + secrets[0] + "\n" + "crash_report_api_key = " + secrets[1] +
+                                   "\n" + "facebook_app_id = " + secrets[2] + "\n" +
                                    "attribution_dev_key = " + secrets[3] + "\n" +  // wrong form: warned
                                    "mystery = " + secrets[4] + "\n" +              // unknown: warned
                                    secrets[4] + "\n");                             // malformed: warned

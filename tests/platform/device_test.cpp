@@ -22,8 +22,8 @@ TEST(DeviceTest, WindowOpensAtTheLargestWholeMultipleThatFits) {
       {0, 320, 1920, 1080, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.layoutW) + "x" + std::to_string(c.layoutH) + " in " + std::to_string(c.availW) +
-                 "x" + std::to_string(c.availH));
+    SCOPED_TRACE(std::to_string(c.layoutW) + "x" + std::to_string(c.layoutH) + " in " + std::to_string(c.availW) + "x" +
+                 std::to_string(c.availH));
     EXPECT_EQ(platform::wholeMultipleToFit(c.layoutW, c.layoutH, c.availW, c.availH), c.multiple);
   }
 }

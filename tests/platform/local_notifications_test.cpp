@@ -90,12 +90,13 @@ TEST_F(LocalNotificationsTest, LaunchFromNotificationTakesTheDueOne) {
   ASSERT_TRUE(launch.launchedFromLocalNotification());
   EXPECT_EQ(launch.localNotification->alertAction, "Collect");
   EXPECT_EQ(ln().scheduledNotifications().size(), 1u);
-  EXPECT_FALSE(platform::LaunchOptions::fromCommandLine(platform::CommandLineOptions{}).launchedFromLocalNotification());
+  EXPECT_FALSE(
+      platform::LaunchOptions::fromCommandLine(platform::CommandLineOptions{}).launchedFromLocalNotification());
 }
 
 TEST_F(LocalNotificationsTest, ABrokenFileIsLoggedAndStartsEmpty) {
-  for (const char* bytes : {"{not json", "[1,2]", "{\"scheduled\":[{\"alertBody\":\"no date\"}]}",
-                            "{\"badge\":\"many\"}"}) {
+  for (const char* bytes :
+       {"{not json", "[1,2]", "{\"scheduled\":[{\"alertBody\":\"no date\"}]}", "{\"badge\":\"many\"}"}) {
     SCOPED_TRACE(bytes);
     testsupport::writeFile(dir.file("local_notifications.json"), bytes);
     ln().reload();

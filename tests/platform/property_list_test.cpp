@@ -7,8 +7,8 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 using platform::PlistValue;
 using platform::PropertyList;
@@ -92,7 +92,7 @@ TEST_F(PropertyListTest, WrittenXmlAndBinaryReadBackTheSameTree) {
       {"r", 0.1},
       {"b", true},
       {"s", "héllo <world>"},
-      {"t", system_clock::time_point(seconds(1700000000))},  // XML dates keep whole seconds
+      {"t", system_clock::time_point(seconds(1700000000))},   // XML dates keep whole seconds
       {"old", system_clock::time_point(seconds(946684800))},  // before the plist epoch
       {"d", PlistValue::Data{9, 8, 7}},
       {"a", PlistValue::Array{PlistValue(1), PlistValue("two"), PlistValue(PlistValue::Dictionary{})}},

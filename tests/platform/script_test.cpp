@@ -32,8 +32,8 @@ TEST_F(ScriptTest, ParsesEveryCommandAndSplitsTaps) {
   using K = ScriptCommand::Kind;
   std::vector<K> kinds;
   for (const auto& c : s->commands()) kinds.push_back(c.kind);
-  EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Down, K::Move, K::Up, K::Down, K::Wait, K::Up, K::Key, K::Text,
-                                   K::Text, K::Screenshot, K::Background, K::Foreground, K::Quit}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Down, K::Move, K::Up, K::Down, K::Wait, K::Up, K::Key, K::Text, K::Text,
+                                   K::Screenshot, K::Background, K::Foreground, K::Quit}));
   const auto& c = s->commands();
   EXPECT_EQ(c[0].frames, 3);
   EXPECT_FLOAT_EQ(c[1].y, 20.5f);
@@ -150,9 +150,8 @@ TEST_F(ScriptTest, PlaysFrameByFrame) {
   o.script = std::make_shared<Script>(*s);
   app().launchForTest(d, {}, o);
   for (frame = 0; frame < 20 && !app().hasEnded(); ++frame) app().stepForTest();
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"0 began 10,20", "2 moved 30", "2 lifted", "2 began 5,6",
-                                                 "3 lifted", "3 key return", "3 text q", "3 screenshot a.png",
-                                                 "4 key escape"}));
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"0 began 10,20", "2 moved 30", "2 lifted", "2 began 5,6", "3 lifted",
+                                                  "3 key return", "3 text q", "3 screenshot a.png", "4 key escape"}));
   EXPECT_EQ(d.calls, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active",
                                                "resign", "background", "terminate"}));
   EXPECT_EQ(frame, 7);  // quit at the end of frame 6

@@ -120,9 +120,11 @@ TEST(SecureStoreTest, SecretServiceKeepsSecretsAcrossStores) {
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::string script =
       "export HOME='" + home.path() + "' XDG_DATA_HOME='" + home.file("data") + "' XDG_RUNTIME_DIR='" +
-      home.file("run") + "' QUIMBLE_SECRET_SERVICE_TEST=1; "
+      home.file("run") +
+      "' QUIMBLE_SECRET_SERVICE_TEST=1; "
       "eval \"$(printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets)\" >/dev/null; "
-      "'" + self + "' --gtest_filter=SecureStoreTest.SecretServiceInner >'" + home.file("inner.log") + "' 2>&1";
+      "'" +
+      self + "' --gtest_filter=SecureStoreTest.SecretServiceInner >'" + home.file("inner.log") + "' 2>&1";
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

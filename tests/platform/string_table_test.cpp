@@ -4,8 +4,8 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 using platform::StringTable;
 
@@ -64,9 +64,9 @@ TEST_F(StringTableTest, ReadsEntriesCommentsAndEscapes) {
 TEST_F(StringTableTest, MalformedLinesAreLoggedAndTheRestIsStillRead) {
   const std::string source =
       "\"a\" = \"1\";\n"
-      "\"b\" = \"2\"\n"         // line 2: no ';'
+      "\"b\" = \"2\"\n"  // line 2: no ';'
       "\"c\" = \"3\";\n"
-      "\"d\" \"4\";\n"          // line 4: no '='
+      "\"d\" \"4\";\n"  // line 4: no '='
       "\"e\" = \"5\";\n"
       "\"f\" = \"never closed;\n";  // line 6: runs to the end
   bool clean = true;

@@ -1,8 +1,8 @@
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +12,8 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/LogCapture.h"
+#include "testsupport/TempFolder.h"
 
 using platform::DefaultsValue;
 using platform::UserDefaults;
@@ -215,8 +215,9 @@ TEST_F(UserDefaultsTest, ATableWithoutItsPrimaryKeyIsSetAside) {
   // Every column right but the key: each write would add a row.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE defaults(key TEXT, type INTEGER, value); INSERT INTO defaults VALUES('myqc', 0, 5)",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(
+                db, "CREATE TABLE defaults(key TEXT, type INTEGER, value); INSERT INTO defaults VALUES('myqc', 0, 5)",
+                nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
   {
@@ -247,7 +248,8 @@ TEST_F(UserDefaultsTest, AReadOnlyFolderShowsWhatTheFileHoldsAndKeepsChangesInMe
   // Root writes anywhere: the check runs as nobody in a child process then.
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                                std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                               std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
   std::filesystem::permissions(dbPath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                              std::filesystem::perms::others_read);
   auto check = [&]() -> bool {

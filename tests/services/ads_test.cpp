@@ -60,10 +60,10 @@ TEST_F(AdsTest, EveryInterstitialRequestIsRecordedAndFindsNothing) {
   std::vector<std::string> recorded;
   for (const auto& c : ServiceRecorder::shared().calls("interstitialAds"))
     recorded.push_back(c.args.contains("location") ? c.call + " " + c.args.value("location", "") : c.call);
-  EXPECT_EQ(recorded, (std::vector<std::string>{"setDelegate", "cacheInterstitial TitleOpenedOnce", "cacheMoreApps",
-                                                "setAppId", "setAppSignature", "startSession",
-                                                "showInterstitial TitleOpenedOnce", "showInterstitial GameOver",
-                                                "showMoreApps"}));
+  EXPECT_EQ(recorded,
+            (std::vector<std::string>{"setDelegate", "cacheInterstitial TitleOpenedOnce", "cacheMoreApps", "setAppId",
+                                      "setAppSignature", "startSession", "showInterstitial TitleOpenedOnce",
+                                      "showInterstitial GameOver", "showMoreApps"}));
 }
 
 TEST_F(AdsTest, NoSessionWithoutAnApplicationId) {

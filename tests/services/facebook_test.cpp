@@ -84,8 +84,12 @@ TEST_F(FacebookTest, GraphRequestsAnswerWithNameAndId) {
     bool loads;
   };
   const Case cases[] = {
-      {"photo post", true, "me/photos", "POST",
-       {{"source", png}, {"type", std::string("status")}, {"message", std::string("Check out")}}, true},
+      {"photo post",
+       true,
+       "me/photos",
+       "POST",
+       {{"source", png}, {"type", std::string("status")}, {"message", std::string("Check out")}},
+       true},
       {"profile", true, "me?fields=id,name", "GET", {}, true},
       {"photo post without a picture", true, "me/photos", "POST", {{"message", std::string("x")}}, false},
       {"unknown path", true, "me/friends", "GET", {}, false},

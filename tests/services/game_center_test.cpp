@@ -88,7 +88,10 @@ TEST_F(GameCenterTest, NothingIsKeptBeforeSignIn) {
 
 TEST_F(GameCenterTest, AchievementKeepsItsHighestPercentUntilReset) {
   auto& gc = signedIn();
-  struct Step { double percent; double held; };
+  struct Step {
+    double percent;
+    double held;
+  };
   const Step steps[] = {{50, 50}, {30, 50}, {100, 100}, {80, 100}, {250, 100}};
   for (const auto& s : steps) {
     gc.reportAchievement({"qv2.achievement.100000points", s.percent, {}}, nullptr);

@@ -115,7 +115,7 @@ TEST_F(TournamentTest, BadLengthsAndForfeits) {
   service->reportForfeit();
   EXPECT_FALSE(service->isTournamentRunning());
   drainAll();
-  EXPECT_EQ(hub.ended, 0);  // the player left; the game is not told of an end
+  EXPECT_EQ(hub.ended, 0);   // the player left; the game is not told of an end
   service->reportForfeit();  // nothing running: only recorded
   EXPECT_EQ(calls("tournament").back(), "reportForfeit");
 }

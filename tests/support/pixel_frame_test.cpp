@@ -40,7 +40,8 @@ TEST(PixelFrameTest, PointsCountFromTheBottomRowsFromTheTop) {
     EXPECT_EQ(f.atRow(c.x, c.y), c.row);
   }
   EXPECT_EQ(f.alphaAt(2, 1), 7);
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 0}, {0, 2}, {-1, 0}, {0, -1}}) EXPECT_THROW(f.at(x, y), std::out_of_range);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 0}, {0, 2}, {-1, 0}, {0, -1}})
+    EXPECT_THROW(f.at(x, y), std::out_of_range);
   EXPECT_THROW(PixelFrame(3, 3, sixPixels()), std::invalid_argument);
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 struct Device {
   const char* suffix;
-  double unitsToPixels;  // body units (iPhone points) to picture pixels
-  double pointsToPixels; // table points to picture pixels
+  double unitsToPixels;   // body units (iPhone points) to picture pixels
+  double pointsToPixels;  // table points to picture pixels
   bool iPad;
 };
 

@@ -11,7 +11,7 @@ namespace art {
 
 namespace {
 
-const Color kCharColors[kCharacters] = {rgb(255, 150, 40), rgb(70, 150, 240), rgb(90, 200, 80), rgb(250, 130, 190),
+const Color kCharColors[kCharacters] = {rgb(255, 150, 40), rgb(70, 150, 240),  rgb(90, 200, 80), rgb(250, 130, 190),
                                         rgb(250, 215, 50), rgb(160, 100, 220), rgb(235, 70, 60), rgb(40, 190, 180)};
 
 void fillStroke(cairo_t* cr, Color fill, Color line, double lw) {
@@ -92,7 +92,8 @@ void feature(cairo_t* cr, int c, Color col) {
       cairo_stroke(cr);
       break;
     case 4:  // spots
-      for (auto [x, y, r] : std::vector<std::array<double, 3>>{{-14, 12, 4}, {-18, -4, 3}, {-6, 20, 3}, {-8, -14, 2.5}}) {
+      for (auto [x, y, r] :
+           std::vector<std::array<double, 3>>{{-14, 12, 4}, {-18, -4, 3}, {-6, 20, 3}, {-8, -14, 2.5}}) {
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         setColor(cr, darker(col, 0.25));
         cairo_fill(cr);
@@ -331,7 +332,8 @@ void drawHat(cairo_t* cr, int item) {
       cairo_line_to(cr, 24, 24);
       cairo_close_path(cr);
       fillStroke(cr, rgb(255, 200, 30), rgb(140, 90, 0), 1.4);
-      for (auto [x, col] : std::vector<std::pair<double, Color>>{{0, rgb(220, 30, 50)}, {8, rgb(40, 120, 230)}, {16, rgb(40, 180, 80)}}) {
+      for (auto [x, col] : std::vector<std::pair<double, Color>>{
+               {0, rgb(220, 30, 50)}, {8, rgb(40, 120, 230)}, {16, rgb(40, 180, 80)}}) {
         cairo_arc(cr, x, 30, 2.5, 0, 2 * M_PI);
         setColor(cr, col);
         cairo_fill(cr);
@@ -465,7 +467,7 @@ struct FlagStyle {
 };
 
 FlagStyle flagStyle(int item) {
-  static const Color pal[] = {rgb(220, 40, 40),  rgb(255, 255, 255), rgb(30, 80, 190), rgb(40, 160, 70),
+  static const Color pal[] = {rgb(220, 40, 40),  rgb(255, 255, 255), rgb(30, 80, 190),  rgb(40, 160, 70),
                               rgb(255, 205, 30), rgb(20, 20, 20),    rgb(250, 130, 30), rgb(100, 180, 240),
                               rgb(140, 30, 60),  rgb(120, 60, 180)};
   Rng rng(0x51a9 + item * 7919);
@@ -490,10 +492,23 @@ void flagCloth(cairo_t* cr, const FlagStyle& s, double x, double y, double w, do
   };
   rect(x, y, w, h, s.a);
   switch (s.kind) {
-    case 0: rect(x + w / 3, y, w / 3, h, s.b); rect(x + 2 * w / 3, y, w / 3, h, s.c); break;
-    case 1: rect(x, y + h / 3, w, h / 3, s.b); rect(x, y, w, h / 3, s.c); break;
-    case 2: rect(x + w * 0.28, y, w * 0.16, h, s.b); rect(x, y + h * 0.42, w, h * 0.16, s.b); break;
-    case 3: cairo_arc(cr, x + w / 2, y + h / 2, h * 0.3, 0, 2 * M_PI); setColor(cr, s.b); cairo_fill(cr); break;
+    case 0:
+      rect(x + w / 3, y, w / 3, h, s.b);
+      rect(x + 2 * w / 3, y, w / 3, h, s.c);
+      break;
+    case 1:
+      rect(x, y + h / 3, w, h / 3, s.b);
+      rect(x, y, w, h / 3, s.c);
+      break;
+    case 2:
+      rect(x + w * 0.28, y, w * 0.16, h, s.b);
+      rect(x, y + h * 0.42, w, h * 0.16, s.b);
+      break;
+    case 3:
+      cairo_arc(cr, x + w / 2, y + h / 2, h * 0.3, 0, 2 * M_PI);
+      setColor(cr, s.b);
+      cairo_fill(cr);
+      break;
     case 4:
       cairo_move_to(cr, x, y);
       cairo_line_to(cr, x + w, y + h);
@@ -521,7 +536,10 @@ void flagCloth(cairo_t* cr, const FlagStyle& s, double x, double y, double w, do
       setColor(cr, s.b);
       cairo_fill(cr);
       break;
-    case 8: rect(x + w * 0.4, y, w * 0.2, h, s.b); rect(x, y + h * 0.38, w, h * 0.24, s.b); break;
+    case 8:
+      rect(x + w * 0.4, y, w * 0.2, h, s.b);
+      rect(x, y + h * 0.38, w, h * 0.24, s.b);
+      break;
     default:
       for (int i = 0; i < 5; i += 2) rect(x, y + i * h / 5, w, h / 5, s.b);
       rect(x + w * 0.55, y, w * 0.45, h * 0.6, s.c);
@@ -702,14 +720,10 @@ PiecePoint piecePoint(int row, int item, bool iPad) {
     case 0: return {charX[d][item], charY[d][item]};
     case 1: {
       int x;
-      if (item == 14)
-        x = iPad ? 550 : 257;
-      else if (item == 2 || (item >= 8 && item <= 33))
-        x = iPad ? 580 : 272;
-      else if (iPad && (item == 4 || item == 5))
-        x = 585;
-      else
-        x = iPad ? 588 : 276;
+      if (item == 14) x = iPad ? 550 : 257;
+      else if (item == 2 || (item >= 8 && item <= 33)) x = iPad ? 580 : 272;
+      else if (iPad && (item == 4 || item == 5)) x = 585;
+      else x = iPad ? 588 : 276;
       int y = item <= 15 ? (iPad ? 460 : 187) : (iPad ? 475 : 194);
       return {x, y};
     }

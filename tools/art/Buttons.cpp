@@ -210,9 +210,8 @@ void addButtonRecipes(RecipeBook& b) {
   // help and the HUD
   round(b, "btnClose_help", 36, kRed, white(iconCross));
   round(b, "btnPause", 36, kBlue, white(iconPause));
-  DrawFn missile = roundFace(kRed, false, [](cairo_t* cr, double cx, double cy, double s) {
-    rocket(cr, cx, cy, s * 0.95, -0.6, false);
-  });
+  DrawFn missile = roundFace(
+      kRed, false, [](cairo_t* cr, double cx, double cy, double s) { rocket(cr, cx, cy, s * 0.95, -0.6, false); });
   b.add("btnMissile.png", 56, 56, kPhone, missile);
   b.add("btnMissile-hd.png", 56, 56, kHd, missile);
 

@@ -22,11 +22,12 @@ Color withAlpha(Color c, double a) { return {c.r, c.g, c.b, a}; }
 
 Rng::Rng(uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) { next(); }
 
-Rng::Rng(const std::string& key) : Rng([&] {
-  uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (unsigned char ch : key) h = (h ^ ch) * 1099511628211ULL;
-  return h;
-}()) {}
+Rng::Rng(const std::string& key)
+    : Rng([&] {
+        uint64_t h = 1469598103934665603ULL;  // FNV-1a
+        for (unsigned char ch : key) h = (h ^ ch) * 1099511628211ULL;
+        return h;
+      }()) {}
 
 uint32_t Rng::next() {
   state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -57,10 +58,8 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     double a = rotation - M_PI / 2 + i * M_PI / points;
     double rr = (i % 2 == 0) ? outer : inner;
     double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
 }

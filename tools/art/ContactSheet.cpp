@@ -106,8 +106,8 @@ void playMockup(cairo_t* cr, Images& img, double ox, double oy) {
     double x = 160 + i * 22;
     place(cr, img.get("coin_gold" + std::to_string(i + 1) + ".png"), x, hillY(x) - 24, zoom);
   }
-  const char* kinds[] = {"coin_speed.png", "coin_time.png", "coin_dead.png", "coin_gold2x.png", "coin_magnet.png",
-                         "coin_booster.png"};
+  const char* kinds[] = {"coin_speed.png",  "coin_time.png",   "coin_dead.png",
+                         "coin_gold2x.png", "coin_magnet.png", "coin_booster.png"};
   for (int i = 0; i < 6; ++i) place(cr, img.get(kinds[i]), 360 + (i % 3) * 34, 90 + (i / 3) * 34, zoom * 1.4);
   // the hero in flight with a hat, glasses and a flag, with the rocket fire
   double hx = 300, hy = 110;
@@ -157,14 +157,14 @@ void previewMockup(cairo_t* cr, Images& img, double ox, double oy, int character
 
 struct Item {
   std::string file;
-  double x, y;           // iPhone points, origin bottom-left
+  double x, y;                // iPhone points, origin bottom-left
   double ax = 0.5, ay = 0.5;  // anchor
   double scale = 1.0;
 };
 
 // A menu screen put together from its pictures at the places the game uses.
-void screenMockup(cairo_t* cr, Images& img, double ox, double oy, const std::vector<Item>& items,
-                  double W = 480, double H = 320) {
+void screenMockup(cairo_t* cr, Images& img, double ox, double oy, const std::vector<Item>& items, double W = 480,
+                  double H = 320) {
   cairo_save(cr);
   cairo_translate(cr, ox, oy);
   cairo_scale(cr, 480 / W, 480 / W);
@@ -182,21 +182,21 @@ void screenMockup(cairo_t* cr, Images& img, double ox, double oy, const std::vec
 }
 
 std::vector<Item> titleScreen() {
-  return {{"titleBG.jpg", 240, 160},         {"titleBtPlay_on.png", 240, 173}, {"titleBtStore_on.png", 240, 125},
-          {"titleBtMulti_on.png", 240, 75},  {"moregamesbutton_on.png", 240, 25}, {"titleBtHelp_on.png", 451, 20},
-          {"mute-big.png", 375, 20},         {"titleBtFB_on.png", 70, 20},     {"titleBtGC_on.png", 27, 20},
-          {"titleBtArc_on.png", 413, 20},    {"ThemeCollect_on.png", 45, 60}};
+  return {{"titleBG.jpg", 240, 160},        {"titleBtPlay_on.png", 240, 173},    {"titleBtStore_on.png", 240, 125},
+          {"titleBtMulti_on.png", 240, 75}, {"moregamesbutton_on.png", 240, 25}, {"titleBtHelp_on.png", 451, 20},
+          {"mute-big.png", 375, 20},        {"titleBtFB_on.png", 70, 20},        {"titleBtGC_on.png", 27, 20},
+          {"titleBtArc_on.png", 413, 20},   {"ThemeCollect_on.png", 45, 60}};
 }
 
 std::vector<Item> worldScreen() {
-  return {{"worldBg.jpg", 240, 160},         {g_preview + ".png", 240, 170},      {"worldBtPlay_on.png", 240, 28},
-          {"worldBtLeft_on.png", 68, 161},   {"worldBtRight_on.png", 412, 161}, {"worldCoin.png", 364, 290},
+  return {{"worldBg.jpg", 240, 160},       {g_preview + ".png", 240, 170},    {"worldBtPlay_on.png", 240, 28},
+          {"worldBtLeft_on.png", 68, 161}, {"worldBtRight_on.png", 412, 161}, {"worldCoin.png", 364, 290},
           {"worldBtArrow_on.png", 43, 290}};
 }
 
 std::vector<Item> levelScreen() {
-  std::vector<Item> v = {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160}, {"worldBtArrow_on.png", 43, 290},
-                         {"btGOStore_on.png", 380, 290}};
+  std::vector<Item> v = {
+      {"BgLevelSelect_" + g_tag + ".jpg", 240, 160}, {"worldBtArrow_on.png", 43, 290}, {"btGOStore_on.png", 380, 290}};
   for (int i = 0; i < 20; ++i) {
     int r = i / 5, c = i % 5;
     double x = 78 + 86 * c;
@@ -207,16 +207,20 @@ std::vector<Item> levelScreen() {
       continue;
     }
     for (int k = 0; k < 3; ++k)
-      v.push_back({k < 3 - i % 3 ? (g_tag == "snow" ? "LevelStarOn2.png" : "LevelStarOn1.png") : "LevelStarOff.png", 53.0 + 23 * k - 78 + x,
-                   (k == 1 ? 244.0 : 238.0) - 56 * r});
+      v.push_back({k < 3 - i % 3 ? (g_tag == "snow" ? "LevelStarOn2.png" : "LevelStarOn1.png") : "LevelStarOff.png",
+                   53.0 + 23 * k - 78 + x, (k == 1 ? 244.0 : 238.0) - 56 * r});
   }
   return v;
 }
 
 std::vector<Item> storeScreen() {
-  std::vector<Item> v = {{"BgMain.png", 240, 160}, {"BgBox.png", 240, 160}, {"BgSide1.png", 11, 313, 0, 1},
-                         {"smallCoin.png", 13, 309, 0, 1}, {"btAvatar_off.png", 35, 272, 0, 1},
-                         {"btUpGrades_on.png", 35, 206, 0, 1}, {"btPowerUps_on.png", 35, 140, 0, 1},
+  std::vector<Item> v = {{"BgMain.png", 240, 160},
+                         {"BgBox.png", 240, 160},
+                         {"BgSide1.png", 11, 313, 0, 1},
+                         {"smallCoin.png", 13, 309, 0, 1},
+                         {"btAvatar_off.png", 35, 272, 0, 1},
+                         {"btUpGrades_on.png", 35, 206, 0, 1},
+                         {"btPowerUps_on.png", 35, 140, 0, 1},
                          {"btClose_on.png", 456, 297}};
   for (int i = 0; i < 5; ++i)
     v.push_back({"btTop" + std::to_string(i + 1) + (i == 1 ? "_off.png" : "_on.png"), 128.0 + 62 * i, 307, 0, 1});
@@ -237,9 +241,13 @@ std::vector<Item> storeScreen() {
 }
 
 std::vector<Item> upgradeScreen() {
-  std::vector<Item> v = {{"BgMain.png", 240, 160}, {"BgBox.png", 240, 160}, {"BgSide2.png", 11, 313, 0, 1},
-                         {"smallCoin.png", 13, 309, 0, 1}, {"btAvatar_on.png", 35, 272, 0, 1},
-                         {"btUpGrades_off.png", 35, 206, 0, 1}, {"btPowerUps_on.png", 35, 140, 0, 1},
+  std::vector<Item> v = {{"BgMain.png", 240, 160},
+                         {"BgBox.png", 240, 160},
+                         {"BgSide2.png", 11, 313, 0, 1},
+                         {"smallCoin.png", 13, 309, 0, 1},
+                         {"btAvatar_on.png", 35, 272, 0, 1},
+                         {"btUpGrades_off.png", 35, 206, 0, 1},
+                         {"btPowerUps_on.png", 35, 140, 0, 1},
                          {"btClose_on.png", 456, 297}};
   const double barY[4] = {244, 174, 103, 32}, labelX[4] = {181, 181, 141, 158}, labelY[4] = {265, 196, 125, 52};
   const double btnY[4] = {247, 179, 108, 34};
@@ -253,10 +261,15 @@ std::vector<Item> upgradeScreen() {
 }
 
 std::vector<Item> powerupScreen() {
-  std::vector<Item> v = {{"BgMain.png", 240, 160}, {"BgBox.png", 240, 160}, {"BgSide3.png", 11, 313, 0, 1},
-                         {"smallCoin.png", 13, 309, 0, 1}, {"btAvatar_on.png", 35, 272, 0, 1},
-                         {"btUpGrades_on.png", 35, 206, 0, 1}, {"btPowerUps_off.png", 35, 140, 0, 1},
-                         {"btClose_on.png", 456, 297}, {"rocket.png", 126, 295, 0.5, 0.5, 0.45}};
+  std::vector<Item> v = {{"BgMain.png", 240, 160},
+                         {"BgBox.png", 240, 160},
+                         {"BgSide3.png", 11, 313, 0, 1},
+                         {"smallCoin.png", 13, 309, 0, 1},
+                         {"btAvatar_on.png", 35, 272, 0, 1},
+                         {"btUpGrades_on.png", 35, 206, 0, 1},
+                         {"btPowerUps_off.png", 35, 140, 0, 1},
+                         {"btClose_on.png", 456, 297},
+                         {"rocket.png", 126, 295, 0.5, 0.5, 0.45}};
   const double bx[4] = {134, 304, 134, 304}, by[4] = {287, 287, 145, 145};
   const double cx[4] = {201, 371, 201, 371}, cy[4] = {179, 180, 39, 39};
   const double ix[4] = {182, 352, 177, 347}, iy[4] = {218, 218, 76, 76};
@@ -269,9 +282,15 @@ std::vector<Item> powerupScreen() {
 }
 
 std::vector<Item> overlayScreen() {
-  return {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160}, {"LevelComLabel.png", 260, 278}, {"GameOverScoreBg.png", 240, 176},
-          {"btLevelMenu_on.png", 132, 124},     {"btLCNxtLevel_on.png", 356, 124}, {"btGOShare_on.png", 132, 79},
-          {"btGOStore_on.png", 356, 79},        {"LCStarOn.png", 171, 222},      {"LCStarOn.png", 240, 222},
+  return {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160},
+          {"LevelComLabel.png", 260, 278},
+          {"GameOverScoreBg.png", 240, 176},
+          {"btLevelMenu_on.png", 132, 124},
+          {"btLCNxtLevel_on.png", 356, 124},
+          {"btGOShare_on.png", 132, 79},
+          {"btGOStore_on.png", 356, 79},
+          {"LCStarOn.png", 171, 222},
+          {"LCStarOn.png", 240, 222},
           {"LCStarOff.png", 305, 222}};
 }
 
@@ -280,22 +299,38 @@ std::vector<Item> helpScreen() {
 }
 
 std::vector<Item> optionScreen() {
-  return {{"option_back.png", 240, 160},      {"text_option.png", 240, 280},      {"text_music.png", 240, 230},
-          {"text_sound.png", 240, 160},       {"option_vol_back.png", 240, 200},  {"option_vol_back.png", 240, 130},
-          {"slider_red_bar.png", 241, 200},   {"slider_blue_bar.png", 241 - 70, 130, 0.5, 0.5, 1.0},
-          {"slider_red_catch.png", 241 + 60, 200}, {"slider_blue_catch.png", 241 - 70 + 70, 130},
+  return {{"option_back.png", 240, 160},
+          {"text_option.png", 240, 280},
+          {"text_music.png", 240, 230},
+          {"text_sound.png", 240, 160},
+          {"option_vol_back.png", 240, 200},
+          {"option_vol_back.png", 240, 130},
+          {"slider_red_bar.png", 241, 200},
+          {"slider_blue_bar.png", 241 - 70, 130, 0.5, 0.5, 1.0},
+          {"slider_red_catch.png", 241 + 60, 200},
+          {"slider_blue_catch.png", 241 - 70 + 70, 130},
           {"loading.png", 240, 60}};
 }
 
 std::vector<Item> gameOverScreen() {
-  return {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160}, {"GameOverQvBg.png", 240, 276}, {"GameOverTxt.png", 240, 228},
-          {"GameOverScoreBg.png", 240, 176},  {"btLevelMenu_on.png", 132, 77},    {"btTryAgain_on.png", 240, 124},
-          {"btGOShare_on.png", 380, 34},      {"titleBtGC_on.png", 452, 34},      {"btGOStore_on.png", 350, 77}};
+  return {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160},
+          {"GameOverQvBg.png", 240, 276},
+          {"GameOverTxt.png", 240, 228},
+          {"GameOverScoreBg.png", 240, 176},
+          {"btLevelMenu_on.png", 132, 77},
+          {"btTryAgain_on.png", 240, 124},
+          {"btGOShare_on.png", 380, 34},
+          {"titleBtGC_on.png", 452, 34},
+          {"btGOStore_on.png", 350, 77}};
 }
 
 std::vector<Item> pauseScreen() {
-  return {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160}, {"PauseQvBg.png", 240, 270}, {"PauseTxt.png", 240, 219},
-          {"btPauseResume_on.png", 244, 172}, {"btLevelMenu_off.png", 244, 124}, {"btPauseRestart_on.png", 244, 76}};
+  return {{"BgLevelSelect_" + g_tag + ".jpg", 240, 160},
+          {"PauseQvBg.png", 240, 270},
+          {"PauseTxt.png", 240, 219},
+          {"btPauseResume_on.png", 244, 172},
+          {"btLevelMenu_off.png", 244, 124},
+          {"btPauseRestart_on.png", 244, 76}};
 }
 
 std::vector<Item> inviteScreen() {
@@ -303,10 +338,14 @@ std::vector<Item> inviteScreen() {
 }
 
 std::vector<Item> padStoreScreen() {
-  std::vector<Item> v = {{"BgMain-iPad.jpg", 512, 384},           {"BgBox-iPad.png", 512, 384},
-                         {"BgSide1-iPad.png", 23, 751, 0, 1},     {"smallCoin-iPad.png", 23, 741, 0, 1},
-                         {"btAvatar_off-iPad.png", 57, 661, 0, 1}, {"btUpGrades_on-iPad.png", 57, 499, 0, 1},
-                         {"btPowerUps_on-iPad.png", 57, 340, 0, 1}, {"btClose_on-iPad.png", 980, 720}};
+  std::vector<Item> v = {{"BgMain-iPad.jpg", 512, 384},
+                         {"BgBox-iPad.png", 512, 384},
+                         {"BgSide1-iPad.png", 23, 751, 0, 1},
+                         {"smallCoin-iPad.png", 23, 741, 0, 1},
+                         {"btAvatar_off-iPad.png", 57, 661, 0, 1},
+                         {"btUpGrades_on-iPad.png", 57, 499, 0, 1},
+                         {"btPowerUps_on-iPad.png", 57, 340, 0, 1},
+                         {"btClose_on-iPad.png", 980, 720}};
   const double tx[5] = {272, 406, 538, 669, 802};
   for (int i = 0; i < 5; ++i) v.push_back({"btTop" + std::to_string(i + 1) + "_on-iPad.png", tx[i], 737, 0, 1});
   v.push_back({"BgCharacter-iPad.png", 395, 604, 0, 1});
@@ -327,10 +366,14 @@ std::vector<Item> padStoreScreen() {
 }
 
 std::vector<Item> padUpgradeScreen() {
-  std::vector<Item> v = {{"BgMain-iPad.jpg", 512, 384},           {"BgBox-iPad.png", 512, 384},
-                         {"BgSide2-iPad.png", 23, 751, 0, 1},     {"smallCoin-iPad.png", 23, 741, 0, 1},
-                         {"btAvatar_on-iPad.png", 57, 661, 0, 1}, {"btUpGrades_off-iPad.png", 57, 499, 0, 1},
-                         {"btPowerUps_on-iPad.png", 57, 340, 0, 1}, {"btClose_on-iPad.png", 980, 720}};
+  std::vector<Item> v = {{"BgMain-iPad.jpg", 512, 384},
+                         {"BgBox-iPad.png", 512, 384},
+                         {"BgSide2-iPad.png", 23, 751, 0, 1},
+                         {"smallCoin-iPad.png", 23, 741, 0, 1},
+                         {"btAvatar_on-iPad.png", 57, 661, 0, 1},
+                         {"btUpGrades_off-iPad.png", 57, 499, 0, 1},
+                         {"btPowerUps_on-iPad.png", 57, 340, 0, 1},
+                         {"btClose_on-iPad.png", 980, 720}};
   const double barY[4] = {586, 419, 248, 76}, labelX[4] = {387, 387, 299, 336}, labelY[4] = {638, 470, 301, 127};
   const double btnY[4] = {581, 419, 248, 70};
   const char* labels[4] = {"LabelFlyHighter", "LabelFlyFaster", "LabelStrongerMagnet", "LabelGetMore"};
@@ -343,17 +386,18 @@ std::vector<Item> padUpgradeScreen() {
 }
 
 std::vector<Item> padTitleScreen() {
-  return {{"titleBG-iPad.jpg", 512, 384},          {"titleBtPlay_on-iPad.png", 512, 378},
-          {"titleBtStore_on-iPad.png", 512, 268},  {"titleBtMulti_on-iPad.png", 512, 153},
+  return {{"titleBG-iPad.jpg", 512, 384},           {"titleBtPlay_on-iPad.png", 512, 378},
+          {"titleBtStore_on-iPad.png", 512, 268},   {"titleBtMulti_on-iPad.png", 512, 153},
           {"moregamesbutton-iPad_on.png", 512, 48}, {"titleBtHelp_on-iPad.png", 964, 46},
-          {"mute-big-iPad.png", 798, 46},          {"titleBtFB_on-iPad.png", 150, 46},
-          {"titleBtGC_on-iPad.png", 58, 46},       {"titleBtArc_on-iPad.png", 882, 46},
+          {"mute-big-iPad.png", 798, 46},           {"titleBtFB_on-iPad.png", 150, 46},
+          {"titleBtGC_on-iPad.png", 58, 46},        {"titleBtArc_on-iPad.png", 882, 46},
           {"ThemeCollect_on-iPad.png", 95, 144}};
 }
 
 std::vector<Item> padLevelScreen() {
   bool shifted = g_tag == "desert" || g_tag == "city";
-  std::vector<Item> v = {{"BgLevelSelect_" + g_tag + "-iPad.jpg", 512, 384}, {"worldBtArrow_on-iPad.png", 92, 694},
+  std::vector<Item> v = {{"BgLevelSelect_" + g_tag + "-iPad.jpg", 512, 384},
+                         {"worldBtArrow_on-iPad.png", 92, 694},
                          {"btGOStore_on-iPad.png", 809, 694}};
   for (int i = 0; i < 20; ++i) {
     int r = i / 5, c = i % 5;
@@ -373,14 +417,15 @@ std::vector<Item> padLevelScreen() {
 
 }  // namespace
 
-bool writeContactSheet(const std::vector<ManifestEntry>& entries, const std::string& resources,
-                       const std::string& out, int world) {
+bool writeContactSheet(const std::vector<ManifestEntry>& entries, const std::string& resources, const std::string& out,
+                       int world) {
   const WorldTheme& theme = worldTheme(world);
   g_tag = theme.tag;
   g_preview = theme.preview;
   std::vector<std::string> names;
   for (const auto& e : entries)
-    if (e.kind == "texture" && isPicture(e.name) && oneX(e.name) && !otherWorld(e.name, theme.world)) names.push_back(e.name);
+    if (e.kind == "texture" && isPicture(e.name) && oneX(e.name) && !otherWorld(e.name, theme.world))
+      names.push_back(e.name);
   const double cellW = 150, cellH = 130, top = 1760;
   const int cols = 16;
   int rows = static_cast<int>((names.size() + cols - 1) / cols);
@@ -391,18 +436,18 @@ bool writeContactSheet(const std::vector<ManifestEntry>& entries, const std::str
   cairo_paint(cr);
   Images img(resources);
   playMockup(cr, img, 20, 20);
-  for (int i = 0; i < 8; ++i) previewMockup(cr, img, 520 + (i % 4) * 200, 20 + (i / 4) * 200, i, (i * 5) % 13,
-                                            i % 5, (i * 7) % 34, i % 7);
+  for (int i = 0; i < 8; ++i)
+    previewMockup(cr, img, 520 + (i % 4) * 200, 20 + (i / 4) * 200, i, (i * 5) % 13, i % 5, (i * 7) % 34, i % 7);
   previewMockup(cr, img, 1340, 20, 1, 4, 3, 20, 6, true);
   previewMockup(cr, img, 1680, 20, 6, 8, 0, 14, 3, true);
-  const std::vector<Item> screens[12] = {titleScreen(),   worldScreen(),   levelScreen(),   helpScreen(),
-                                         storeScreen(),   upgradeScreen(), powerupScreen(), inviteScreen(),
-                                         overlayScreen(), gameOverScreen(), pauseScreen(),  optionScreen()};
+  const std::vector<Item> screens[12] = {titleScreen(),   worldScreen(),    levelScreen(),   helpScreen(),
+                                         storeScreen(),   upgradeScreen(),  powerupScreen(), inviteScreen(),
+                                         overlayScreen(), gameOverScreen(), pauseScreen(),   optionScreen()};
   for (int i = 0; i < 12; ++i) screenMockup(cr, img, 20 + (i % 4) * 500, 360 + (i / 4) * 340, screens[i]);
   const std::vector<Item> padScreens[4] = {padTitleScreen(), padLevelScreen(), padStoreScreen(), padUpgradeScreen()};
   for (int i = 0; i < 4; ++i) screenMockup(cr, img, 20 + i * 500, 1380, padScreens[i], 1024, 768);
-  text(cr, "quimble: pictures of world " + std::to_string(theme.world) + " and the avatar pieces", 2060, 40, 16, {1, 1, 1},
-       {0, 0, 0, 0}, 0);
+  text(cr, "quimble: pictures of world " + std::to_string(theme.world) + " and the avatar pieces", 2060, 40, 16,
+       {1, 1, 1}, {0, 0, 0, 0}, 0);
   for (size_t i = 0; i < names.size(); ++i) {
     double x = (i % cols) * cellW, y = top + (i / cols) * cellH;
     // checkerboard so transparency shows

@@ -9,7 +9,7 @@
 
 namespace art {
 
-bool writeContactSheet(const std::vector<ManifestEntry>& entries, const std::string& resources,
-                       const std::string& out, int world = 1);
+bool writeContactSheet(const std::vector<ManifestEntry>& entries, const std::string& resources, const std::string& out,
+                       int world = 1);
 
 }  // namespace art

@@ -107,8 +107,7 @@ void chaser(cairo_t* cr, double w, double h) {
     fillStroke(cr, rgb(255, 230, 60), rgb(60, 20, 0), r * 0.04);
   }
   cairo_move_to(cr, cx - r * 0.4, cy + r * 0.38);
-  for (int i = 0; i < 5; ++i)
-    cairo_line_to(cr, cx - r * 0.4 + (i + 0.5) * r * 0.16, cy + r * (i % 2 ? 0.38 : 0.28));
+  for (int i = 0; i < 5; ++i) cairo_line_to(cr, cx - r * 0.4 + (i + 0.5) * r * 0.16, cy + r * (i % 2 ? 0.38 : 0.28));
   cairo_line_to(cr, cx + r * 0.4, cy + r * 0.38);
   setColor(cr, {1, 1, 1});
   cairo_set_line_width(cr, r * 0.07);
@@ -133,8 +132,8 @@ void fireFrame(cairo_t* cr, double w, double h, int frame) {
     cairo_move_to(cr, tubeX, cy - half);
     cairo_curve_to(cr, tubeX - len * 0.5, cy - half * 1.2, tubeX - len * 0.8, cy - half * rng.range(0.1, 0.5),
                    tubeX - len, cy + rng.range(-1, 1));
-    cairo_curve_to(cr, tubeX - len * 0.8, cy + half * rng.range(0.1, 0.5), tubeX - len * 0.5, cy + half * 1.2,
-                   tubeX, cy + half);
+    cairo_curve_to(cr, tubeX - len * 0.8, cy + half * rng.range(0.1, 0.5), tubeX - len * 0.5, cy + half * 1.2, tubeX,
+                   cy + half);
     cairo_close_path(cr);
     setColor(cr, cols[i]);
     cairo_fill(cr);
@@ -207,9 +206,8 @@ void addHudRecipes(RecipeBook& b) {
   // pickups, with "-hd" for the iPad
   for (int i = 1; i <= 9; ++i) {
     double squash = std::max(0.12, std::fabs(std::cos((i - 1) * M_PI / 9)));
-    both(b, "coin_gold" + std::to_string(i), "-hd", 26, 26, kHd, [squash](cairo_t* cr, double w, double h) {
-      goldCoin(cr, w / 2, h / 2, w / 2 - 1.5, squash);
-    });
+    both(b, "coin_gold" + std::to_string(i), "-hd", 26, 26, kHd,
+         [squash](cairo_t* cr, double w, double h) { goldCoin(cr, w / 2, h / 2, w / 2 - 1.5, squash); });
   }
   both(b, "coin_speed", "-hd", 30, 30, kHd, [](cairo_t* cr, double w, double h) {
     badge(cr, w, h, rgb(250, 120, 20));
@@ -284,7 +282,8 @@ void addHudRecipes(RecipeBook& b) {
     cairo_fill(cr);
   });
   both(b, "Evil", "-hd", 72, 72, kHd, chaser);
-  both(b, "smallCoin", "-iPad", 18, 18, kPad, [](cairo_t* cr, double w, double h) { goldCoin(cr, w / 2, h / 2, w / 2 - 0.5); });
+  both(b, "smallCoin", "-iPad", 18, 18, kPad,
+       [](cairo_t* cr, double w, double h) { goldCoin(cr, w / 2, h / 2, w / 2 - 0.5); });
 
   // pause overlay
   both(b, "PauseTxt", "-iPad", 220, 48, kPad, captionPicture("PAUSED", {1, 1, 1}, rgb(30, 60, 140)));

@@ -253,8 +253,8 @@ void iconCoins(cairo_t* cr, double cx, double cy, double s) {
 void iconWings(cairo_t* cr, double cx, double cy, double s) {
   for (int i = 0; i < 3; ++i) {
     cairo_move_to(cr, cx - s * 0.1, cy + s * 0.1);
-    cairo_curve_to(cr, cx - s * 0.2, cy - s * (0.1 + i * 0.1), cx - s * 0.35, cy - s * (0.2 + i * 0.08),
-                   cx - s * 0.42, cy - s * (0.1 + i * 0.12));
+    cairo_curve_to(cr, cx - s * 0.2, cy - s * (0.1 + i * 0.1), cx - s * 0.35, cy - s * (0.2 + i * 0.08), cx - s * 0.42,
+                   cy - s * (0.1 + i * 0.12));
     cairo_line_to(cr, cx - s * 0.1, cy + s * 0.2);
     cairo_close_path(cr);
   }

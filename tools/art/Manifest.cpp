@@ -6,8 +6,8 @@
 namespace art {
 
 std::vector<ManifestEntry> readManifest(const std::string& path, std::string* error) {
-  static const std::set<std::string> kinds = {"texture", "sound", "music", "font", "bmfont",
-                                              "plist",   "strings", "xml", "movie", "other"};
+  static const std::set<std::string> kinds = {"texture", "sound",   "music", "font",  "bmfont",
+                                              "plist",   "strings", "xml",   "movie", "other"};
   std::vector<ManifestEntry> out;
   std::ifstream f(path);
   if (!f) {

@@ -15,9 +15,7 @@ void RecipeBook::add(const std::string& file, double w, double h, double scale, 
   if (!recipes_.emplace(file, std::move(r)).second) throw std::logic_error("two recipes for " + file);
 }
 
-void RecipeBook::addExact(const std::string& file, int pw, int ph, DrawFn fn) {
-  add(file, pw, ph, 1.0, std::move(fn));
-}
+void RecipeBook::addExact(const std::string& file, int pw, int ph, DrawFn fn) { add(file, pw, ph, 1.0, std::move(fn)); }
 
 void RecipeBook::addVariants(const std::vector<Variant>& variants, double w, double h, const DrawFn& fn) {
   for (const auto& v : variants) add(v.file, w, h, v.scale, fn);

@@ -18,7 +18,7 @@ const Color kInk = rgb(40, 30, 60);
 
 void logo(cairo_t* cr, double cx, double cy, double size) {
   static const char* letters = "QUIMBLE";
-  static const Color cols[7] = {rgb(255, 150, 40), rgb(70, 150, 240), rgb(90, 200, 80), rgb(250, 130, 190),
+  static const Color cols[7] = {rgb(255, 150, 40), rgb(70, 150, 240),  rgb(90, 200, 80), rgb(250, 130, 190),
                                 rgb(250, 215, 50), rgb(160, 100, 220), rgb(235, 70, 60)};
   double step = size * 0.62;
   for (int i = 0; i < 7; ++i) {
@@ -134,9 +134,8 @@ void optionBackground(cairo_t* cr, double w, double h) {
 }
 
 DrawFn textPicture(std::string caption, Color fill, Color line) {
-  return [=](cairo_t* cr, double w, double h) {
-    text(cr, caption, w / 2, h / 2, h * 0.7, fill, line, h * 0.06, w - 6);
-  };
+  return
+      [=](cairo_t* cr, double w, double h) { text(cr, caption, w / 2, h / 2, h * 0.7, fill, line, h * 0.06, w - 6); };
 }
 
 void sliderBar(cairo_t* cr, double w, double h, Color c) {

@@ -168,8 +168,8 @@ void invitation(cairo_t* cr, double w, double h) {
   drawHat(cr, 7);
   drawGlasses(cr, 2);
   cairo_restore(cr);
-  text(cr, "Dress up your quimble\nwith hats, glasses,\nflags and suits!\n\nVisit the store now?", w * 0.64,
-       h * 0.58, 14, kInk, {0, 0, 0, 0}, 0, w * 0.58);
+  text(cr, "Dress up your quimble\nwith hats, glasses,\nflags and suits!\n\nVisit the store now?", w * 0.64, h * 0.58,
+       14, kInk, {0, 0, 0, 0}, 0, w * 0.58);
 }
 
 }  // namespace
@@ -193,7 +193,8 @@ void addStoreRecipes(RecipeBook& b) {
   }
   // The rocket beside the store's rocket count, small enough to leave the
   // count (centred 27 points to its right) on the cream.
-  both(b, "rocket", 44, 44, kPad, [](cairo_t* cr, double w, double h) { rocket(cr, w * 0.42, h / 2, w * 0.8, -0.7, true); });
+  both(b, "rocket", 44, 44, kPad,
+       [](cairo_t* cr, double w, double h) { rocket(cr, w * 0.42, h / 2, w * 0.8, -0.7, true); });
   b.addExact("BgCharacter.png", 188, 188, previewBox);
   b.addExact("BgCharacter-iPad.png", 439, 439, previewBox);
   both(b, "smallCoins", 26, 22, kPad, [](cairo_t* cr, double w, double h) {

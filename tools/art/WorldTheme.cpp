@@ -28,8 +28,7 @@ double ridge(double x, double w, double seed, int k1, int k2, int k3) {
   return 0.5 * std::sin(k1 * u + seed) + 0.3 * std::sin(k2 * u + seed * 1.7) + 0.2 * std::sin(k3 * u + seed * 2.3);
 }
 
-void ridgePath(cairo_t* cr, double w, double baseY, double height, double seed, int k1, int k2, int k3,
-               double bottom) {
+void ridgePath(cairo_t* cr, double w, double baseY, double height, double seed, int k1, int k2, int k3, double bottom) {
   cairo_new_path(cr);
   cairo_move_to(cr, 0, bottom);
   for (int i = 0; i <= 200; ++i) {
@@ -131,7 +130,8 @@ void paintHorizon(cairo_t* cr, const WorldTheme& t, double w, double baseY, doub
       cairo_fill(cr);
       for (int i = 0; i < 10; ++i) {
         double x = (i + rng.range(0, 0.6)) * w / 10, hg = height * rng.range(0.25, 0.4);
-        wrapped(x, w, [&](double px) { pine(cr, px, baseY + height * 0.3, hg, rgb(50, 100, 110), rgb(245, 250, 255)); });
+        wrapped(x, w,
+                [&](double px) { pine(cr, px, baseY + height * 0.3, hg, rgb(50, 100, 110), rgb(245, 250, 255)); });
       }
       break;
     }
@@ -381,7 +381,8 @@ void paintForegroundHills(cairo_t* cr, const WorldTheme& t, double w, double h, 
   cairo_path_t* path = cairo_copy_path(cr);
   // fill with the hill picture itself, tinted as the game tints it
   double tile = std::max(64.0, h * 0.8);
-  cairo_surface_t* pat = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(tile), static_cast<int>(tile));
+  cairo_surface_t* pat = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(tile),
+                                                    static_cast<int>(tile));
   cairo_t* pc = cairo_create(pat);
   cairo_scale(pc, tile / 512.0, tile / 512.0);
   paintHillPattern(pc, t, 512);

@@ -5,9 +5,9 @@
 namespace art {
 
 struct WorldTheme {
-  int world;          // 1..6
-  const char* tag;    // file-name tag: "snow", "desert", ...
-  const char* title;  // the world's name as the player reads it
+  int world;            // 1..6
+  const char* tag;      // file-name tag: "snow", "desert", ...
+  const char* title;    // the world's name as the player reads it
   const char* preview;  // world-selection preview base name
   Color skyTop, skyMid, skyHorizon;
   Color far, farLight;  // distant scenery

@@ -75,15 +75,27 @@ void levelTile(cairo_t* cr, const WorldTheme& t, double w, double h, bool open) 
   cairo_clip(cr);
   switch (t.world) {
     case 1: snowflake(cr, w * 0.85, h * 0.75, h * 0.16, {1, 1, 1, 0.5}, 1); break;
-    case 2: setColor(cr, {1, 1, 0.8, 0.35}); cairo_arc(cr, w * 0.85, h * 0.75, h * 0.13, 0, 2 * M_PI); cairo_fill(cr); break;
+    case 2:
+      setColor(cr, {1, 1, 0.8, 0.35});
+      cairo_arc(cr, w * 0.85, h * 0.75, h * 0.13, 0, 2 * M_PI);
+      cairo_fill(cr);
+      break;
     case 3:
       setColor(cr, {1, 1, 1, 0.25});
       cairo_rectangle(cr, w * 0.78, h * 0.55, w * 0.06, h * 0.4);
       cairo_rectangle(cr, w * 0.86, h * 0.45, w * 0.06, h * 0.5);
       cairo_fill(cr);
       break;
-    case 4: setColor(cr, {0.4, 0.1, 0.05, 0.35}); cairo_arc(cr, w * 0.85, h * 0.78, h * 0.12, 0, 2 * M_PI); cairo_fill(cr); break;
-    case 5: starPath(cr, w * 0.86, h * 0.74, h * 0.15, h * 0.06, 5, 0); setColor(cr, {1, 1, 0.8, 0.5}); cairo_fill(cr); break;
+    case 4:
+      setColor(cr, {0.4, 0.1, 0.05, 0.35});
+      cairo_arc(cr, w * 0.85, h * 0.78, h * 0.12, 0, 2 * M_PI);
+      cairo_fill(cr);
+      break;
+    case 5:
+      starPath(cr, w * 0.86, h * 0.74, h * 0.15, h * 0.06, 5, 0);
+      setColor(cr, {1, 1, 0.8, 0.5});
+      cairo_fill(cr);
+      break;
     default:
       setColor(cr, {1, 1, 1, 0.45});
       cairo_set_line_width(cr, 1);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -49,20 +49,13 @@ int main(int argc, char** argv) {
   int world = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
-    if (k == "--manifest")
-      manifestPath = v;
-    else if (k == "--out")
-      outDir = v;
-    else if (k == "--stamp")
-      stamp = v;
-    else if (k == "--contact-sheet")
-      sheet = v;
-    else if (k == "--resources")
-      resources = v;
-    else if (k == "--world")
-      world = std::max(1, std::min(6, std::atoi(v.c_str())));
-    else
-      return usage();
+    if (k == "--manifest") manifestPath = v;
+    else if (k == "--out") outDir = v;
+    else if (k == "--stamp") stamp = v;
+    else if (k == "--contact-sheet") sheet = v;
+    else if (k == "--resources") resources = v;
+    else if (k == "--world") world = std::max(1, std::min(6, std::atoi(v.c_str())));
+    else return usage();
   }
   if (manifestPath.empty()) return usage();
   std::string error;

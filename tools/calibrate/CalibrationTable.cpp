@@ -24,8 +24,8 @@ double averageSpeed(const RunResult& r) {
 }  // namespace
 
 bool CalibrationTable::threeStarsWithMargin(const RunResult& good, int secondsMargin, int coinsMargin) {
-  return good.finished && good.grade == StarRanking::kThreeStars && good.playSeconds + secondsMargin < good.timeTarget &&
-         good.coins >= good.coinTarget + coinsMargin;
+  return good.finished && good.grade == StarRanking::kThreeStars &&
+         good.playSeconds + secondsMargin < good.timeTarget && good.coins >= good.coinTarget + coinsMargin;
 }
 
 std::string CalibrationTable::outcome(const RunResult& r) {

@@ -10,22 +10,22 @@
 class Player;
 
 struct RunResult {
-  bool built = false;      // the level could be made at all
-  bool finished = false;   // passed the level end
-  bool caught = false;     // the chaser ended it
-  bool spiked = false;     // a spike ended it
-  float endX = 0;          // where the quimble was at the end
-  float startX = 0;        // where the quimble woke
-  float courseX = 0;       // the level end's x
-  int playSeconds = 0;     // the play time the star grade counts
+  bool built = false;     // the level could be made at all
+  bool finished = false;  // passed the level end
+  bool caught = false;    // the chaser ended it
+  bool spiked = false;    // a spike ended it
+  float endX = 0;         // where the quimble was at the end
+  float startX = 0;       // where the quimble woke
+  float courseX = 0;      // the level end's x
+  int playSeconds = 0;    // the play time the star grade counts
   int ticks = 0;
   int coins = 0;
-  int grade = 0;           // stored grade after a finish: 1 three stars .. 3 one star; 0 none
-  float closestChaser = 0; // smallest gap between quimble and chaser over the run (points)
-  float topSpeed = 0;      // fastest horizontal speed reached (points per second)
-  int chaserSpeed = 0;     // the level's chaser start speed and rise
+  int grade = 0;            // stored grade after a finish: 1 three stars .. 3 one star; 0 none
+  float closestChaser = 0;  // smallest gap between quimble and chaser over the run (points)
+  float topSpeed = 0;       // fastest horizontal speed reached (points per second)
+  int chaserSpeed = 0;      // the level's chaser start speed and rise
   int chaserRise = 0;
-  int timeTarget = 0;      // the level's three-star targets
+  int timeTarget = 0;  // the level's three-star targets
   int coinTarget = 0;
   std::vector<float> heroX;  // the quimble's x after each tick from the waking touch on
 };

@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         row.profile = name;
         playGood(resources, profile, seed, world, level, row);
         row.poor = run.play(world, level, poor);
-        std::fprintf(stderr, "world %d level %2d %-6s good %-14s %3ds %3d coins %d retries deal %d, poor %s\n",
-                     world, level, name.c_str(), CalibrationTable::outcome(row.good).c_str(), row.good.playSeconds,
+        std::fprintf(stderr, "world %d level %2d %-6s good %-14s %3ds %3d coins %d retries deal %d, poor %s\n", world,
+                     level, name.c_str(), CalibrationTable::outcome(row.good).c_str(), row.good.playSeconds,
                      row.good.coins, row.goodRetries, row.goodDeal, CalibrationTable::outcome(row.poor).c_str());
         paceLines += std::to_string(world) + " " + std::to_string(level) + " " + name + " " +
                      CalibrationTable::outcome(row.good) + " | " +

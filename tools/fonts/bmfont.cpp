@@ -17,10 +17,10 @@ namespace {
 
 struct Cell {
   int code = 0;
-  int width = 0, height = 0;    // with the shadow and the blur margin
-  int xOffset = 0, yOffset = 0; // from the pen position and the line top
+  int width = 0, height = 0;     // with the shadow and the blur margin
+  int xOffset = 0, yOffset = 0;  // from the pen position and the line top
   int xAdvance = 0;
-  int x = 0, y = 0;             // place on the page
+  int x = 0, y = 0;               // place on the page
   std::vector<float> r, g, b, a;  // straight colour and alpha, width * height
 };
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }
 
   const int shadow = std::max(1, static_cast<int>(std::lround(pixels / 9.0)));  // offset, right and down
-  const int soft = std::max(1, pixels / 18);                                     // blur radius
+  const int soft = std::max(1, pixels / 18);                                    // blur radius
   const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
   const int lineHeight = static_cast<int>(face->size->metrics.height >> 6) + shadow;
 
@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
   cairo_surface_destroy(page);
 
   std::ofstream fnt(outDir + "/" + name + ".fnt", std::ios::trunc);
-  fnt << "info face=\"" << face->family_name << "\" size=" << pixels << " bold="
-      << ((face->style_flags & FT_STYLE_FLAG_BOLD) ? 1 : 0) << " italic=0 charset=\"\" unicode=1 stretchH=100"
+  fnt << "info face=\"" << face->family_name << "\" size=" << pixels
+      << " bold=" << ((face->style_flags & FT_STYLE_FLAG_BOLD) ? 1 : 0)
+      << " italic=0 charset=\"\" unicode=1 stretchH=100"
       << " smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=0\n"
       << "common lineHeight=" << lineHeight << " base=" << ascender << " scaleW=" << pageWidth
       << " scaleH=" << pageHeight << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n"
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
       for (const Cell& b : cells) {
         FT_Vector k;
         if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.code), FT_Get_Char_Index(face, b.code), FT_KERNING_DEFAULT,
-                           &k) == 0 && (k.x >> 6) != 0)
+                           &k) == 0 &&
+            (k.x >> 6) != 0)
           pairs.push_back("kerning first=" + std::to_string(a.code) + " second=" + std::to_string(b.code) +
                           " amount=" + std::to_string(k.x >> 6) + "\n");
       }

@@ -30,9 +30,7 @@ class Dice {
   uint64_t state_;
 };
 
-int clampHeight(double y) {
-  return std::clamp(static_cast<int>(std::lround(y)), kMinHeight, kMaxHeight);
-}
+int clampHeight(double y) { return std::clamp(static_cast<int>(std::lround(y)), kMinHeight, kMaxHeight); }
 
 int roundTo(double v, int step) { return static_cast<int>(std::lround(v / step)) * step; }
 int ceilTo(double v, int step) { return static_cast<int>(std::ceil(v / step)) * step; }
@@ -244,8 +242,7 @@ std::string worldXml(const WorldDesign& world) {
     int n = static_cast<int>(level.hills.size());
     s << "\n  <Level number=\"" << level.number << "\">\n"
       << "    <!-- " << n << " hill points, the end at x " << endMarkerX(n) << " -->\n"
-      << "    <chaser speed=\"" << level.chaserSpeed << "\" speedincrease=\"" << level.chaserSpeedIncrease
-      << "\"/>\n"
+      << "    <chaser speed=\"" << level.chaserSpeed << "\" speedincrease=\"" << level.chaserSpeedIncrease << "\"/>\n"
       << "    <spikes count=\"" << level.spikes << "\"/>\n"
       << "    <amountOfCoins count=\"" << level.amountOfCoins << "\"/>\n"
       << "    <ranking time=\"" << level.rankingTime << "\" coins=\"" << level.rankingCoins << "\"/>\n"

@@ -14,7 +14,7 @@ struct LevelDesign {
   int chaserSpeedIncrease = 0;  // added at each new 1500-point stretch
   int spikes = 0;
   int amountOfCoins = 0;
-  int rankingTime = 0;   // seconds
+  int rankingTime = 0;  // seconds
   int rankingCoins = 0;
   std::vector<int> hills;  // y of each hill point; x runs -500, -200, 100, ...
 };

@@ -27,7 +27,7 @@ constexpr double kFeet = 31;  // body centre to the soles, in body units
 // The first crest sits this far to the left of the start (the slide starts just past it).
 constexpr double kHillOffset = -50.4;
 
-const art::Color kLetters[7] = {art::rgb(255, 150, 40), art::rgb(70, 150, 240), art::rgb(90, 200, 80),
+const art::Color kLetters[7] = {art::rgb(255, 150, 40),  art::rgb(70, 150, 240), art::rgb(90, 200, 80),
                                 art::rgb(250, 130, 190), art::rgb(250, 215, 50), art::rgb(160, 100, 220),
                                 art::rgb(235, 70, 60)};
 

@@ -135,14 +135,12 @@ int main(int argc, char** argv) {
       sky->setScale(1 - 0.75f * (1 - zoom));
       view->beginFrame();
       root->visit(engine::renderDevice());
-      const std::string file = (std::filesystem::path(out) / ("world" + std::to_string(w) + "-level" +
-                                                             std::to_string(level) + "-x" +
-                                                             std::to_string(static_cast<int>(x)) + ".png"))
+      const std::string file = (std::filesystem::path(out) /
+                                ("world" + std::to_string(w) + "-level" + std::to_string(level) + "-x" +
+                                 std::to_string(static_cast<int>(x)) + ".png"))
                                    .string();
-      if (view->saveScreenshotPNG(file))
-        std::printf("%s\n", file.c_str());
-      else
-        ++failures;
+      if (view->saveScreenshotPNG(file)) std::printf("%s\n", file.c_str());
+      else ++failures;
     }
     root->removeAllChildrenWithCleanup(true);
   }

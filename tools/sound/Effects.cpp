@@ -248,8 +248,7 @@ Mix extraSpeed() {
 Mix extraTime() {
   Mix m;
   Dice dice(62);
-  for (int i = 0; i < 3; ++i)
-    burst(m, dice, 0.13 * i, 0.025, 0.6, i % 2 ? 2200 : 4200, 0, 3, pluck(0.02, 2, 0.0005));
+  for (int i = 0; i < 3; ++i) burst(m, dice, 0.13 * i, 0.025, 0.6, i % 2 ? 2200 : 4200, 0, 3, pluck(0.02, 2, 0.0005));
   ToneSpec t;
   t.start = 0.36;
   t.dur = 0.5;
@@ -357,8 +356,7 @@ Mix rocket() {
   t.amp = 0.25;
   t.env = roar;
   tone(m, t);
-  for (int i = 0; i < 12; ++i)
-    burst(m, dice, 0.05 + 0.1 * i, 0.02, 0.3, 3000, 0, 2, pluck(0.018, 2, 0.0005));
+  for (int i = 0; i < 12; ++i) burst(m, dice, 0.05 + 0.1 * i, 0.02, 0.3, 3000, 0, 2, pluck(0.018, 2, 0.0005));
   lowPass(m.left, 5000);
   return m;
 }

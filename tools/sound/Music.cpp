@@ -19,10 +19,10 @@ struct Song {
   uint64_t seed;
   Wave lead;
   Wave comp;
-  bool arpeggio;   // the chord part plays sixteenth arpeggios instead of held chords
-  bool backbeat;   // snare on beats 2 and 4
-  double swing;    // 0 straight .. 0.33 shuffled eighths
-  double energy;   // overall drum and bass level
+  bool arpeggio;  // the chord part plays sixteenth arpeggios instead of held chords
+  bool backbeat;  // snare on beats 2 and 4
+  double swing;   // 0 straight .. 0.33 shuffled eighths
+  double energy;  // overall drum and bass level
 };
 
 void kick(Mix& m, double at, double amp) {
@@ -157,14 +157,15 @@ Mix render(const Song& s) {
 }
 
 // Notes: C2 = 36, A1 = 33, F2 = 41, G2 = 43, ...
-const Song kMenu = {100, {{41, false}, {38, true}, {46, false}, {36, false}}, 301, Wave::Triangle, Wave::Sine,
-                    true, false, 0.0, 0.6};
-const Song kPlay1 = {132, {{36, false}, {43, false}, {45, true}, {41, false}}, 302, Wave::Pulse25, Wave::Square,
-                     false, true, 0.0, 1.0};
-const Song kPlay2 = {144, {{45, true}, {41, false}, {36, false}, {43, false}}, 303, Wave::Square, Wave::Triangle,
-                     true, true, 0.0, 1.0};
-const Song kPlay3 = {120, {{43, false}, {36, false}, {45, true}, {38, false}}, 304, Wave::Pulse25, Wave::Triangle,
-                     false, true, 0.3, 0.85};
+const Song kMenu = {
+    100, {{41, false}, {38, true}, {46, false}, {36, false}}, 301, Wave::Triangle, Wave::Sine, true, false, 0.0, 0.6};
+const Song kPlay1 = {
+    132, {{36, false}, {43, false}, {45, true}, {41, false}}, 302, Wave::Pulse25, Wave::Square, false, true, 0.0, 1.0};
+const Song kPlay2 = {
+    144, {{45, true}, {41, false}, {36, false}, {43, false}}, 303, Wave::Square, Wave::Triangle, true, true, 0.0, 1.0};
+const Song kPlay3 = {
+    120, {{43, false}, {36, false}, {45, true}, {38, false}}, 304, Wave::Pulse25, Wave::Triangle, false, true, 0.3,
+    0.85};
 
 }  // namespace
 

@@ -73,16 +73,11 @@ double noteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.
 double oscillator(Wave wave, double phase) {
   double p = phase - std::floor(phase);
   switch (wave) {
-    case Wave::Sine:
-      return std::sin(kTau * p);
-    case Wave::Triangle:
-      return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    case Wave::Square:
-      return p < 0.5 ? 1 : -1;
-    case Wave::Saw:
-      return 2 * p - 1;
-    case Wave::Pulse25:
-      return p < 0.25 ? 1 : -1;
+    case Wave::Sine: return std::sin(kTau * p);
+    case Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+    case Wave::Square: return p < 0.5 ? 1 : -1;
+    case Wave::Saw: return 2 * p - 1;
+    case Wave::Pulse25: return p < 0.25 ? 1 : -1;
   }
   return 0;
 }

@@ -17,9 +17,9 @@ class Dice {
  public:
   explicit Dice(uint64_t seed) : state_(seed) {}
   uint64_t next();
-  double unit();                      // [0, 1)
+  double unit();  // [0, 1)
   double signedUnit() { return 2 * unit() - 1; }
-  int range(int lo, int hi);          // inclusive
+  int range(int lo, int hi);  // inclusive
 
  private:
   uint64_t state_;

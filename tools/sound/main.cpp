@@ -28,12 +28,9 @@ bool writeSound(const std::string& path, const synth::Recipe& recipe) {
   SF_INFO info{};
   info.samplerate = synth::kRate;
   info.channels = mix.channels;
-  if (endsWith(path, ".mp3"))
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-  else if (endsWith(path, ".caf"))
-    info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
-  else
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  if (endsWith(path, ".mp3")) info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  else if (endsWith(path, ".caf")) info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+  else info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
   std::string temp = path + ".part";
   SNDFILE* f = sf_open(temp.c_str(), SFM_WRITE, &info);

@@ -21,9 +21,7 @@ platform::UserDefaults& store() { return platform::UserDefaults::standardUserDef
 
 std::string indexed(const char* prefix, int i) { return prefix + std::to_string(i); }
 
-int saturate(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
+int saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // --- the one checked path of stored values ---
 // Every stored number is read here: a value of the wrong type or out of the
@@ -177,8 +175,9 @@ std::optional<std::chrono::system_clock::time_point> checkedDate(const std::stri
   constexpr auto kLatest = sys_days(year(2200) / 1 / 1);
   if (auto* t = std::get_if<system_clock::time_point>(&*v)) {
     if (t->time_since_epoch().count() >= 0 && *t < kLatest) return *t;
-    reportOnce(key, "a date out of range (" + std::to_string(duration_cast<seconds>(t->time_since_epoch()).count()) +
-                        " s from 1970)",
+    reportOnce(key,
+               "a date out of range (" + std::to_string(duration_cast<seconds>(t->time_since_epoch()).count()) +
+                   " s from 1970)",
                "a date 1970..2200", "none");
     return std::nullopt;
   }
@@ -195,8 +194,8 @@ int priceAt(const std::array<int, N>& table, int i, const char* what) {
 
 constexpr std::array<int, AppSettings::kCharacterCount> kCharacterPrices{0, 100, 1000, 2000, 4000, 7000, 9000, 11000};
 constexpr std::array<int, AppSettings::kGlassItemCount> kGlassPrices{100, 1000, 3000, 5000, 10000};
-constexpr std::array<int, AppSettings::kHatItemCount> kHatPrices{100, 500, 1000, 2000, 3000, 5000, 6000,
-                                                                8000, 10000, 12000, 15000, 20000, 30000};
+constexpr std::array<int, AppSettings::kHatItemCount> kHatPrices{100,  500,   1000,  2000,  3000,  5000, 6000,
+                                                                 8000, 10000, 12000, 15000, 20000, 30000};
 constexpr std::array<int, AppSettings::kSuitItemCount> kSuitPrices{100, 500, 2000, 3000, 5000, 7000, 10000};
 constexpr std::array<int, AppSettings::kMaxUpgradeLevel> kUpgradePrices{500, 2000, 4000, 10000, 30000, 50000};
 
@@ -267,9 +266,7 @@ int AppSettings::getStage() { return static_cast<int8_t>(checkedInt("currentStag
 int AppSettings::getMyQC() { return checkedInt("myqc", 0); }
 void AppSettings::setMyQC(int coins) { writeInt("myqc", coins); }
 void AppSettings::addMyQC(int coins) { setMyQC(saturate(int64_t{getMyQC()} + coins)); }
-void AppSettings::subMyQC(int coins) {
-  setMyQC(saturate(std::max<int64_t>(0, int64_t{getMyQC()} - coins)));
-}
+void AppSettings::subMyQC(int coins) { setMyQC(saturate(std::max<int64_t>(0, int64_t{getMyQC()} - coins))); }
 
 int AppSettings::getCurrentPlayer() { return indexRead("currentplayer", 0, kCharacterCount - 1); }
 void AppSettings::setCurrentPlayer(int character) { writeInt("currentplayer", character); }
@@ -305,9 +302,7 @@ bool AppSettings::getUnlockedExpertMode() { return checkedBool("ExpertModeUnlock
 void AppSettings::setUnlockedExpertMode(bool unlocked) { writeBool("ExpertModeUnlocked", unlocked); }
 
 void AppSettings::setCurrentDate(std::chrono::system_clock::time_point date) { store().setDate("currentTime", date); }
-std::optional<std::chrono::system_clock::time_point> AppSettings::getOldDate() {
-  return checkedDate("currentTime");
-}
+std::optional<std::chrono::system_clock::time_point> AppSettings::getOldDate() { return checkedDate("currentTime"); }
 
 void AppSettings::setBonusTime(int seconds) { writeInt("bonusTime", seconds); }
 int AppSettings::getBonusTime() { return checkedInt("bonusTime"); }

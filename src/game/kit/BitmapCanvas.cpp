@@ -222,8 +222,8 @@ engine::Color4B BitmapCanvas::pixelAt(int x, int y) const {
   const uint8_t* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
   const uint32_t p = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(height_ - 1 - y) * stride)[x];
-  return {static_cast<uint8_t>((p >> 16) & 0xff), static_cast<uint8_t>((p >> 8) & 0xff),
-          static_cast<uint8_t>(p & 0xff), static_cast<uint8_t>(p >> 24)};
+  return {static_cast<uint8_t>((p >> 16) & 0xff), static_cast<uint8_t>((p >> 8) & 0xff), static_cast<uint8_t>(p & 0xff),
+          static_cast<uint8_t>(p >> 24)};
 }
 
 std::vector<uint8_t> BitmapCanvas::pngData() const {

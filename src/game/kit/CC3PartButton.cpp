@@ -18,7 +18,8 @@ CC3PartButton::CC3PartButton(Callback action, const std::string& textureName, co
   mSelSpriteHead = resManager->getTextureWithName(selTextureName);
   mSelSpriteMid = resManager->getTextureWithName(selTextureMidName);
   mSelSpriteTail = resManager->getTextureWithName(selTextureTailName);
-  const float width = widthOf(mSpriteHead.get()) + widthOf(mSpriteMid.get()) * mfMidPartScale + widthOf(mSpriteTail.get());
+  const float width = widthOf(mSpriteHead.get()) + widthOf(mSpriteMid.get()) * mfMidPartScale +
+                      widthOf(mSpriteTail.get());
   mFrame = engine::Rect(position, {width, mSpriteHead ? mSpriteHead->getContentSize().height : 0});
   mButtonLabel = CCLabelFX::labelWithString(text, {200, 50}, engine::TextAlignment::Center, "Arial", 20, {0, 0}, 3,
                                             {0, 0, 255, 255}, {255, 255, 255, 255});

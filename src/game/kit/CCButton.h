@@ -15,8 +15,8 @@ class CCButton : public KitButton {
   // initWithTarget:selector:textureId:selTextureId:text:position:
   CCButton(Callback action, int textureId, int selTextureId, const std::string& text, engine::Vec2 position);
   // initWithTarget:selector:textureName:selTextureName:text:position: (base names)
-  CCButton(Callback action, const std::string& textureName, const std::string& selTextureName,
-           const std::string& text, engine::Vec2 position);
+  CCButton(Callback action, const std::string& textureName, const std::string& selTextureName, const std::string& text,
+           engine::Vec2 position);
   std::string className() const override { return "CCButton"; }
 
   // At the next draw, after drawing, the up image becomes that slot's sprite.

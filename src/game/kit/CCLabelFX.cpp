@@ -25,8 +25,8 @@ std::shared_ptr<CCLabelFX> CCLabelFX::labelWithString(const std::string& text, c
 std::shared_ptr<CCLabelFX> CCLabelFX::labelWithString(const std::string& text, engine::Size dimensions,
                                                       engine::TextAlignment alignment, const std::string& fontName,
                                                       float fontSize, engine::Size shadowOffset, float shadowBlur) {
-  return labelWithString(text, dimensions, alignment, fontName, fontSize, shadowOffset, shadowBlur,
-                         kDefaultShadowColor, kDefaultFillColor);
+  return labelWithString(text, dimensions, alignment, fontName, fontSize, shadowOffset, shadowBlur, kDefaultShadowColor,
+                         kDefaultFillColor);
 }
 
 std::shared_ptr<CCLabelFX> CCLabelFX::labelWithString(const std::string& text, const std::string& fontName,
@@ -37,9 +37,7 @@ std::shared_ptr<CCLabelFX> CCLabelFX::labelWithString(const std::string& text, c
 CCLabelFX::CCLabelFX(const std::string& text, engine::Size dimensions, engine::TextAlignment alignment,
                      const std::string& fontName, float fontSize, engine::Size shadowOffset, float shadowBlur,
                      engine::Color4B shadowColor, engine::Color4B fillColor)
-    : engine::LabelTTF(fontName, fontSize, dimensions, alignment),
-      shadowColor_(shadowColor),
-      fillColor_(fillColor) {
+    : engine::LabelTTF(fontName, fontSize, dimensions, alignment), shadowColor_(shadowColor), fillColor_(fillColor) {
   const float s = engine::contentScaleFactor();
   shadowOffset_ = engine::Size(shadowOffset.width * s, shadowOffset.height * s);
   shadowBlur_ = std::max(0.0f, shadowBlur * s);
@@ -74,7 +72,8 @@ void CCLabelFX::setFillColor(engine::Color4B c) {
 
 std::string CCLabelFX::description() const {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "<%s = %08X | FontName = %s, FontSize = %.1f, ShadowOffset = {%g, %g}, ShadowBlur = %f>",
+  std::snprintf(buf, sizeof buf,
+                "<%s = %08X | FontName = %s, FontSize = %.1f, ShadowOffset = {%g, %g}, ShadowBlur = %f>",
                 className().c_str(), static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), fontName_.c_str(),
                 fontSizeInPixels_, shadowOffset_.width, shadowOffset_.height, shadowBlur_);
   return buf;

@@ -43,7 +43,8 @@ void CCZoomButton::touchEnded(engine::Touch& touch) {
 
 void CCZoomButton::draw(engine::RenderDevice& device) {
   const float z = mfZoomScale;
-  for (auto* s : {mSprite.get(), mSpriteTail.get(), mIconSprite.get(), static_cast<engine::Sprite*>(mButtonLabel.get())})
+  for (auto* s :
+       {mSprite.get(), mSpriteTail.get(), mIconSprite.get(), static_cast<engine::Sprite*>(mButtonLabel.get())})
     if (s) s->setScale(z);
   advanceZoom(0.1f, 1.2f, false);
   const float y = 480 - mFrame.midY();

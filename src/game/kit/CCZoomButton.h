@@ -17,8 +17,7 @@ class CCZoomButton : public KitButton {
   // iconTextureName:textName:position:afterTime: (base names)
   CCZoomButton(Callback action, const std::string& textureName, const std::string& tailTextureName,
                const std::string& selTextureName, const std::string& tailSelTextureName,
-               const std::string& iconTextureName, const std::string& textName, engine::Vec2 position,
-               float afterTime);
+               const std::string& iconTextureName, const std::string& textName, engine::Vec2 position, float afterTime);
   std::string className() const override { return "CCZoomButton"; }
 
   bool touchBegan(engine::Touch& touch) override;

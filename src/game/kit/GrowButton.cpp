@@ -16,8 +16,8 @@ engine::FiniteTimeActionPtr springTo(float scale) {
 }
 }  // namespace
 
-std::shared_ptr<GrowButton> GrowButton::buttonWithSprite(const std::string& normalImage,
-                                                         const std::string& selectImage, Callback callback) {
+std::shared_ptr<GrowButton> GrowButton::buttonWithSprite(const std::string& normalImage, const std::string& selectImage,
+                                                         Callback callback) {
   auto item = engine::MenuItemSprite::create(engine::Sprite::create(normalImage), engine::Sprite::create(selectImage),
                                              std::move(callback));
   return std::make_shared<GrowButton>(item);
@@ -120,8 +120,8 @@ std::shared_ptr<GrowTextButton> GrowTextButton::buttonWithSprite(const std::stri
 
 std::shared_ptr<GrowTextButton> GrowTextButton::buttonWithSpriteFrame(const std::string& title,
                                                                       const std::string& normalFrame,
-                                                                      const std::string& selectFrame,
-                                                                      Callback callback, bool centerText) {
+                                                                      const std::string& selectFrame, Callback callback,
+                                                                      bool centerText) {
   auto item = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normalFrame),
                                              engine::Sprite::createWithSpriteFrameName(selectFrame),
                                              std::move(callback));

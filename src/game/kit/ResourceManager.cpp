@@ -87,8 +87,8 @@ constexpr Table yPosEquip = makeYPhone();
 constexpr Table xPosEquip_HD = makeXPad();
 constexpr Table yPosEquip_HD = makeYPad();
 
-constexpr std::array<const char*, ResourceManager::kWorldCount> kWorldTags{"snow", "desert", "city",
-                                                                         "qv",   "magical", "under"};
+constexpr std::array<const char*, ResourceManager::kWorldCount> kWorldTags{"snow", "desert",  "city",
+                                                                           "qv",   "magical", "under"};
 
 int lookup(const Table& t, int row, int item, const char* table) {
   if (row < 0 || row >= ResourceManager::kTableRows || item < 0 || item >= ResourceManager::kTableColumns) {
@@ -178,12 +178,8 @@ std::string ResourceManager::returnszName(int index) const {
 
 int ResourceManager::returnEquipX(int row, int item) const { return lookup(xPosEquip, row, item, "xPosEquip"); }
 int ResourceManager::returnEquipY(int row, int item) const { return lookup(yPosEquip, row, item, "yPosEquip"); }
-int ResourceManager::returnEquipHDX(int row, int item) const {
-  return lookup(xPosEquip_HD, row, item, "xPosEquip_HD");
-}
-int ResourceManager::returnEquipHDY(int row, int item) const {
-  return lookup(yPosEquip_HD, row, item, "yPosEquip_HD");
-}
+int ResourceManager::returnEquipHDX(int row, int item) const { return lookup(xPosEquip_HD, row, item, "xPosEquip_HD"); }
+int ResourceManager::returnEquipHDY(int row, int item) const { return lookup(yPosEquip_HD, row, item, "yPosEquip_HD"); }
 
 engine::Vec2 ResourceManager::returnItemPosition(int row, int item) const {
   return {static_cast<float>(returnEquipX(row, item)), static_cast<float>(returnEquipY(row, item))};

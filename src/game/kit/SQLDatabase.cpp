@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <strings.h>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <strings.h>
 #include <system_error>
 
 #include "platform/Bundle.h"
@@ -20,11 +20,20 @@ bool isValidUtf8(const unsigned char* s, size_t n) {
     const unsigned char c = s[i];
     size_t extra;
     uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else return false;
     if (i + extra >= n) return false;
     for (size_t k = 1; k <= extra; ++k) {
       if ((s[i + k] & 0xC0) != 0x80) return false;
@@ -203,9 +212,7 @@ SQLDatabase::Row SQLDatabase::readRow(sqlite3_stmt* stmt, bool realAsDouble) con
       continue;
     }
     switch (sqlite3_column_type(stmt, i)) {
-      case SQLITE_INTEGER:
-        row[name] = static_cast<int>(sqlite3_column_int64(stmt, i));
-        break;
+      case SQLITE_INTEGER: row[name] = static_cast<int>(sqlite3_column_int64(stmt, i)); break;
       case SQLITE_FLOAT:
         if (realAsDouble) row[name] = sqlite3_column_double(stmt, i);
         else row[name] = static_cast<float>(sqlite3_column_double(stmt, i));
@@ -326,8 +333,8 @@ void SQLDatabase::updateDictionary(const Row& values, const std::string& table,
     sets += quoteIdentifier(column) + " = ?";
     params.emplace_back(textOf(value));
   }
-  const std::string sql =
-      "update " + quoteIdentifier(table) + " set " + sets + (condition ? whereClause(*condition) : std::string());
+  const std::string sql = "update " + quoteIdentifier(table) + " set " + sets +
+                          (condition ? whereClause(*condition) : std::string());
   runDynamicSQL(sql, table, params);
   platform::logInfo("database: " + sql);
 }

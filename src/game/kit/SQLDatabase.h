@@ -53,8 +53,10 @@ class SQLDatabase {
 
   // Rows of `table` meeting `condition`; 0 on failure (an empty condition fails too).
   int lookupCountWhere(const std::string& condition, const std::string& table);
-  int lookupMax(const std::string& column, const std::string& condition, const std::string& table);  // lookupMax:Where:forTable:
-  int lookupSum(const std::string& column, const std::string& condition, const std::string& table);  // lookupSum:Where:forTable:
+  int lookupMax(const std::string& column, const std::string& condition,
+                const std::string& table);  // lookupMax:Where:forTable:
+  int lookupSum(const std::string& column, const std::string& condition,
+                const std::string& table);  // lookupSum:Where:forTable:
 
   // One row; every value bound as text.
   void insertDictionary(const Row& values, const std::string& table);

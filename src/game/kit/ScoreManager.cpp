@@ -39,8 +39,8 @@ int ScoreManager::topScoreValue() {
 }
 
 void ScoreManager::submit(const char* table, const std::string& name, int score) {
-  m_sqlManager->runDynamicSQL("insert into " + std::string(table) + " (name, score, add_date) values (?, ?, ?)",
-                              table, {name, score, std::string()});
+  m_sqlManager->runDynamicSQL("insert into " + std::string(table) + " (name, score, add_date) values (?, ?, ?)", table,
+                              {name, score, std::string()});
 }
 
 void ScoreManager::submitSpeedScore(const std::string& name, int score) { submit(kSpeedTable, name, score); }
@@ -48,7 +48,8 @@ void ScoreManager::submitQuickScore(const std::string& name, int score) { submit
 void ScoreManager::submitTimeScore(const std::string& name, int score) { submit(kTimeTable, name, score); }
 
 bool ScoreManager::isTop(const char* table, int score) {
-  const auto higher = m_sqlManager->lookupAllForSQL("select * from " + std::string(table) + " where score > ?", {score});
+  const auto higher = m_sqlManager->lookupAllForSQL("select * from " + std::string(table) + " where score > ?",
+                                                    {score});
   return static_cast<int>(higher.size()) < kListLength;
 }
 

@@ -32,11 +32,13 @@ class ScreenFactory {
   }
 
  private:
-  static constexpr bool kCanInit = requires(T& t) { t.init(); };
+  static constexpr bool kCanInit = requires(T & t) { t.init(); };
   // Finding init in T, reachable or not, makes the name ambiguous here.
   struct OtherInit {
     void init();
   };
   struct Both : T, OtherInit {};
-  static constexpr bool declaresInit() { return !requires { &Both::init; }; }
+  static constexpr bool declaresInit() {
+    return !requires { &Both::init; };
+  }
 };

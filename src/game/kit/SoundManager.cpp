@@ -36,7 +36,9 @@ void SoundManager::stopBackgroundMusic() {
   mSoundIdx = -1;
 }
 
-void SoundManager::playRandomBackground() { playBackgroundMusic(static_cast<int>(platform::Random::shared().next() & 3)); }
+void SoundManager::playRandomBackground() {
+  playBackgroundMusic(static_cast<int>(platform::Random::shared().next() & 3));
+}
 
 void SoundManager::playEffect(const std::string& file, bool /*bForce*/) {
   if (mbEffectMute) return;

@@ -35,7 +35,9 @@ void boxPass(std::vector<float>& v, int w, int h, int radius, bool horizontal) {
   const float scale = 1.0f / (2 * radius + 1);
   std::vector<float> line(len);
   for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> float& { return horizontal ? v[static_cast<size_t>(l) * w + i] : v[static_cast<size_t>(i) * w + l]; };
+    auto at = [&](int i) -> float& {
+      return horizontal ? v[static_cast<size_t>(l) * w + i] : v[static_cast<size_t>(i) * w + l];
+    };
     for (int i = 0; i < len; ++i) line[i] = at(i);
     float sum = 0;
     for (int i = -radius; i <= radius; ++i)
@@ -135,7 +137,8 @@ engine::TexturePtr TextShadow::initWithString(const std::string& text, engine::S
   if (shadowColor) {
     shadow.assign(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) shadow[static_cast<size_t>(y) * w + x] = glyphAlpha(x - shadowX, y - shadowY) * fillColor.a;
+      for (int x = 0; x < w; ++x)
+        shadow[static_cast<size_t>(y) * w + x] = glyphAlpha(x - shadowX, y - shadowY) * fillColor.a;
     // The blur radius works as twice the Gaussian's deviation.
     gaussianBlur(shadow, w, h, std::max(0.0f, blur) / 2);
   }

@@ -32,13 +32,13 @@ class TextShadow {
 
   // The text on one line, centred; nullptr (logged) for an unknown font.
   static engine::TexturePtr initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                           engine::Size offset, float blur,
-                                           std::optional<engine::Color4F> shadowColor, engine::Color4F fillColor);
+                                           engine::Size offset, float blur, std::optional<engine::Color4F> shadowColor,
+                                           engine::Color4F fillColor);
   // The text wrapped within `dimensions`, with `alignment`.
   static engine::TexturePtr initWithString(const std::string& text, engine::Size dimensions,
-                                           engine::TextAlignment alignment, const std::string& fontName,
-                                           float fontSize, engine::Size offset, float blur,
-                                           std::optional<engine::Color4F> shadowColor, engine::Color4F fillColor);
+                                           engine::TextAlignment alignment, const std::string& fontName, float fontSize,
+                                           engine::Size offset, float blur, std::optional<engine::Color4F> shadowColor,
+                                           engine::Color4F fillColor);
   // The drawing step, into a texture whose content is `dimensions` (already
   // transformed) and whose pixels are the next powers of two. No shadow
   // colour: no shadow.

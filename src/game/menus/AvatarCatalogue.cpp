@@ -10,8 +10,8 @@ namespace {
 constexpr std::array<AvatarCatalogue::Entry, AvatarCatalogue::kCategoryCount> kEntries{{
     {"character", 1, 0, AppSettings::kCharacterCount, "avatars-quimble", 0, "btTop1_on.png", "btTop1_off.png",
      "btTop1_on-iPad.png", "btTop1_off-iPad.png", "BoughtCharacter-"},
-    {"hat", 4, 3, AppSettings::kHatItemCount, "avatars-hat", 3, "btTop2_on.png", "btTop2_off.png",
-     "btTop2_on-iPad.png", "btTop2_off-iPad.png", "BoughtFlag-"},  // hats log the flag's event name
+    {"hat", 4, 3, AppSettings::kHatItemCount, "avatars-hat", 3, "btTop2_on.png", "btTop2_off.png", "btTop2_on-iPad.png",
+     "btTop2_off-iPad.png", "BoughtFlag-"},  // hats log the flag's event name
     {"glasses", 3, 2, AppSettings::kGlassItemCount, "avatars-sunglasses", 1, "btTop3_on.png", "btTop3_off.png",
      "btTop3_on-iPad.png", "btTop3_off-iPad.png", "BoughtGlasses-"},
     {"flag", 2, 1, AppSettings::kFlagItemCount, "avatars-flag", 4, "btTop4_on.png", "btTop4_off.png",
@@ -131,8 +131,6 @@ void AvatarCatalogue::setCategoryWorn(int category, bool worn) {
   }
 }
 
-bool AvatarCatalogue::isWorn(int category, int item) {
-  return categoryWorn(category) && wornItem(category) == item;
-}
+bool AvatarCatalogue::isWorn(int category, int item) { return categoryWorn(category) && wornItem(category) == item; }
 
 std::string AvatarCatalogue::storedName() { return AppSettings::getQvName(); }

@@ -11,14 +11,14 @@ class AvatarCatalogue {
   AvatarCatalogue() = delete;
 
   struct Entry {
-    const char* name;        // for the log
-    int code;                // 1 character, 2 flag, 3 glasses, 4 hat, 5 suit
-    int row;                 // of ResourceManager's tables
-    int count;               // items
-    const char* pieceStem;   // "avatars-hat": item + 1 follows
-    int previewZ;            // body 0, glasses 1, suit 2, hat 3, flag 4
-    const char* tabOn;       // category button, toggle index 0
-    const char* tabOff;      // toggle index 1
+    const char* name;       // for the log
+    int code;               // 1 character, 2 flag, 3 glasses, 4 hat, 5 suit
+    int row;                // of ResourceManager's tables
+    int count;              // items
+    const char* pieceStem;  // "avatars-hat": item + 1 follows
+    int previewZ;           // body 0, glasses 1, suit 2, hat 3, flag 4
+    const char* tabOn;      // category button, toggle index 0
+    const char* tabOff;     // toggle index 1
     const char* tabOnPad;
     const char* tabOffPad;
     const char* boughtEvent;  // analytics, item number appended

@@ -49,9 +49,7 @@ bool nextCodePoint(const std::string& s, size_t& i, char32_t& cp, size_t& length
   return cp >= least[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
-bool isControl(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
-}
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
 
 size_t codePointCount(const std::string& s) {
   size_t n = 0;

@@ -123,8 +123,8 @@ void AvatarShop::tap(engine::Vec2 p) {
   // Only the body counts: a hat or flag reaching beyond it is not a target.
   const engine::Vec2 c = body->getPosition();
   const engine::Size s = body->getContentSize();
-  const bool inside =
-      p.x >= c.x - s.width / 2 && p.x <= c.x + s.width / 2 && p.y >= c.y - s.height / 2 && p.y <= c.y + s.height / 2;
+  const bool inside = p.x >= c.x - s.width / 2 && p.x <= c.x + s.width / 2 && p.y >= c.y - s.height / 2 &&
+                      p.y <= c.y + s.height / 2;
   if (!inside) return;
 
   const int category = std::clamp(tab_.nSelectedItemIdx, 0, Tab::kCategoryCount - 1);

@@ -78,7 +78,8 @@ void HelpLayer::actionBack() {
     return;
   }
   Navigator::shared().addLoadingPicture(*this, {240, 160}, {512, 384}, 100);
-  scheduleOnce("onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
+  scheduleOnce(
+      "onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
 }
 
 void HelpLayer::onActionPlay() {

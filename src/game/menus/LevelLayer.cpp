@@ -174,7 +174,8 @@ void LevelLayer::actionLevel(int level) {
   nLevelIdx = level;
   if (firstGameDone) {
     Navigator::shared().addLoadingPicture(*this, {240, 160}, {512, 384}, 4);
-    scheduleOnce("onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
+    scheduleOnce(
+        "onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
     return;
   }
   // Before the very first game the help screen comes first; it starts the level.

@@ -18,7 +18,6 @@ class GrowButton;
 
 class NewDesignLayer : public engine::Layer, public ScreenFactory<NewDesignLayer> {
  public:
-
   NewDesignLayer();
   std::string className() const override { return "NewDesignLayer"; }
   void report(nlohmann::json& out) const override;

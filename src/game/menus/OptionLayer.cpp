@@ -95,21 +95,27 @@ std::shared_ptr<CCSlider> makeSlider(engine::Layer& layer, const SliderLook& loo
 }  // namespace
 
 void OptionLayer::createMusicSlider() {
-  makeSlider(*this,
-             {{241, 200}, {512, 400}, "slider_red_catch.png", "slider_red_bar.png", kMusicSliderTag,
-              AppSettings::backgroundVolume()},
-             [this](engine::Node* s) { musicSliderMessage(s); }, [this] { musicSliderTouchEnd(); });
+  makeSlider(
+      *this,
+      {{241, 200},
+       {512, 400},
+       "slider_red_catch.png",
+       "slider_red_bar.png",
+       kMusicSliderTag,
+       AppSettings::backgroundVolume()},
+      [this](engine::Node* s) { musicSliderMessage(s); }, [this] { musicSliderTouchEnd(); });
 }
 
 void OptionLayer::createSFXSlider() {
-  makeSlider(*this,
-             {{241, 130},
-              {512, 260},
-              MenuScreen::pick("slider_blue_catch.png", "slider_blue_catch-hd.png"),
-              MenuScreen::pick("slider_blue_bar.png", "slider_blue_bar-hd.png"),
-              kSFXSliderTag,
-              AppSettings::effectVolume()},
-             [this](engine::Node* s) { sfxSliderMessage(s); }, [this] { sfxSliderTouchEnd(); });
+  makeSlider(
+      *this,
+      {{241, 130},
+       {512, 260},
+       MenuScreen::pick("slider_blue_catch.png", "slider_blue_catch-hd.png"),
+       MenuScreen::pick("slider_blue_bar.png", "slider_blue_bar-hd.png"),
+       kSFXSliderTag,
+       AppSettings::effectVolume()},
+      [this](engine::Node* s) { sfxSliderMessage(s); }, [this] { sfxSliderTouchEnd(); });
 }
 
 CCSlider* OptionLayer::musicSlider() const { return dynamic_cast<CCSlider*>(getChildByTag(kMusicSliderTag).get()); }
@@ -138,7 +144,9 @@ void OptionLayer::musicSliderTouchEnd() {
   AppSettings::setBackgroundVolume(SoundManager::sharedSoundManager().backgroundVolume());
 }
 
-void OptionLayer::sfxSliderTouchEnd() { AppSettings::setEffectVolume(SoundManager::sharedSoundManager().effectVolume()); }
+void OptionLayer::sfxSliderTouchEnd() {
+  AppSettings::setEffectVolume(SoundManager::sharedSoundManager().effectVolume());
+}
 
 void OptionLayer::actionReset(engine::MenuItem*) {
   if (leaving_) return;

@@ -86,12 +86,12 @@ void StageLayer::init() {
   sprViewLevel = preview.get();
   addChild(preview, 1);
   sprLock = sprite("lock.png", "lock-hd.png", {240, 160}, {512, 384}, 3);
-  playMenu = button("worldBtPlay_on.png", "worldBtPlay_off.png", "worldBtPlay_on-iPad.png",
-                    "worldBtPlay_off-iPad.png", {240, 28}, {512, 58}, [this](engine::MenuItem* s) { actionPlay(s); });
-  unlockMenu = button("btUnlock_on.png", "btUnlock_off.png", "btUnlock_on-iPad.png", "btUnlock_off-iPad.png",
-                      {240, 28}, {512, 58}, [this](engine::MenuItem* s) { actionUnLock(s); });
-  button("worldBtLeft_on.png", "worldBtLeft_off.png", "worldBtLeft_on-iPad.png", "worldBtLeft_off-iPad.png",
-         {68, 161}, {147, 384}, [this](engine::MenuItem* s) { actionArrowLeft(s); });
+  playMenu = button("worldBtPlay_on.png", "worldBtPlay_off.png", "worldBtPlay_on-iPad.png", "worldBtPlay_off-iPad.png",
+                    {240, 28}, {512, 58}, [this](engine::MenuItem* s) { actionPlay(s); });
+  unlockMenu = button("btUnlock_on.png", "btUnlock_off.png", "btUnlock_on-iPad.png", "btUnlock_off-iPad.png", {240, 28},
+                      {512, 58}, [this](engine::MenuItem* s) { actionUnLock(s); });
+  button("worldBtLeft_on.png", "worldBtLeft_off.png", "worldBtLeft_on-iPad.png", "worldBtLeft_off-iPad.png", {68, 161},
+         {147, 384}, [this](engine::MenuItem* s) { actionArrowLeft(s); });
   button("worldBtRight_on.png", "worldBtRight_off.png", "worldBtRight_on-iPad.png", "worldBtRight_off-iPad.png",
          {412, 161}, {880, 384}, [this](engine::MenuItem* s) { actionArrowRight(s); });
   ballaceCoin = sprite("worldCoin.png", "worldCoin-iPad.png", {364, 290}, {720, 694}, 4);
@@ -195,7 +195,8 @@ void StageLayer::actionPlay(engine::MenuItem*) {
   if (leaving_) return;
   stopTakingInput();
   Navigator::shared().addLoadingPicture(*this, {240, 200}, {512, 480}, 4);
-  scheduleOnce("onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
+  scheduleOnce(
+      "onActionPlay", [this](float) { onActionPlay(); }, MenuScreen::kLoadingSeconds);
 }
 
 void StageLayer::onActionPlay() {
@@ -225,8 +226,8 @@ void StageLayer::touchesEnded(const std::vector<engine::Touch*>& touches) {
   if (touch.getTapCount() > 1) return;
   // The preview's spot, in the view's own coordinates (origin top-left).
   const engine::Vec2 p = touch.getLocationInView();
-  const engine::Rect r =
-      MenuScreen::isPad() ? engine::Rect{{330, 128}, {403, 420}} : engine::Rect{{155, 60}, {168, 175}};
+  const engine::Rect r = MenuScreen::isPad() ? engine::Rect{{330, 128}, {403, 420}}
+                                             : engine::Rect{{155, 60}, {168, 175}};
   const bool inside = p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y &&
                       p.y < r.origin.y + r.size.height;
   if (!inside) return;
@@ -238,5 +239,6 @@ void StageLayer::update(float) {
   if (!shouldStartAutomatically) return;
   shouldStartAutomatically = false;
   setIsTouchEnabled(false);
-  scheduleOnce("autoPlay", [this](float) { actionPlay(nullptr); }, kAutoStartDelay);
+  scheduleOnce(
+      "autoPlay", [this](float) { actionPlay(nullptr); }, kAutoStartDelay);
 }

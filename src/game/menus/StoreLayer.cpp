@@ -99,11 +99,12 @@ void StoreLayer::build() {
   sprCoin = coin.get();
   addChild(coin, 0);
 
-  auto avatarButton = tabButton("btAvatar", {35, 272}, {57, 661}, [this](engine::MenuItem* s) { actionShowSelAvatar(s); });
-  auto upgradeButton =
-      tabButton("btUpGrades", {35, 206}, {57, 499}, [this](engine::MenuItem* s) { actionShowSelUpgrade(s); });
-  auto powerupButton =
-      tabButton("btPowerUps", {35, 140}, {57, 340}, [this](engine::MenuItem* s) { actionShowSelPowerup(s); });
+  auto avatarButton = tabButton("btAvatar", {35, 272}, {57, 661},
+                                [this](engine::MenuItem* s) { actionShowSelAvatar(s); });
+  auto upgradeButton = tabButton("btUpGrades", {35, 206}, {57, 499},
+                                 [this](engine::MenuItem* s) { actionShowSelUpgrade(s); });
+  auto powerupButton = tabButton("btPowerUps", {35, 140}, {57, 340},
+                                 [this](engine::MenuItem* s) { actionShowSelPowerup(s); });
   btnAvator = avatarButton.get();
   btnUpgrade = upgradeButton.get();
   btnPowerup = powerupButton.get();
@@ -229,10 +230,10 @@ void StoreLayer::actionBack(engine::MenuItem*) {
   leaving_ = true;
   AppDelegate* app = AppDelegate::sharedAppDelegate();
   const bool toTitle = app && app->fFromTitleLayer;
-  Navigator::shared().go({.to = toTitle ? Navigator::Screen::Title : Navigator::Screen::LevelSelection,
-                          .onBuilt = [this, app, toTitle] {
-                            if (toTitle) interstitials().showInterstitial("ExitedFromStore");
-                            removeSceneCache();
-                            if (app) app->fFromTitleLayer = false;
-                          }});
+  Navigator::shared().go(
+      {.to = toTitle ? Navigator::Screen::Title : Navigator::Screen::LevelSelection, .onBuilt = [this, app, toTitle] {
+         if (toTitle) interstitials().showInterstitial("ExitedFromStore");
+         removeSceneCache();
+         if (app) app->fFromTitleLayer = false;
+       }});
 }

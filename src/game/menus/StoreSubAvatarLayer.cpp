@@ -119,10 +119,10 @@ void StoreSubAvatarLayer::initLoad() {
   };
   sprTxtPlayer = sprite("btChk_on", {358, 87}, {785, 215}, kButtonZ);
   fbBt = button("btnFB", {293, 40}, {632, 105}, kButtonZ, [this](engine::MenuItem* s) { actionFB(s); });
-  leftStageMenu =
-      button("btLeft", {150, 162}, {319, 390}, kArrowZ, [this](engine::MenuItem* s) { actionArrowLeft(s); });
-  rightStageMenu =
-      button("btRight", {424, 162}, {910, 390}, kArrowZ, [this](engine::MenuItem* s) { actionArrowRight(s); });
+  leftStageMenu = button("btLeft", {150, 162}, {319, 390}, kArrowZ,
+                         [this](engine::MenuItem* s) { actionArrowLeft(s); });
+  rightStageMenu = button("btRight", {424, 162}, {910, 390}, kArrowZ,
+                          [this](engine::MenuItem* s) { actionArrowRight(s); });
   selectMenu = button("btEquip", {290, 38}, {618, 92}, 0, [this](engine::MenuItem* s) { actionSelect(s); });
   clearBt = button("btnClear", {421, 30}, {900, 70}, 0, [this](engine::MenuItem* s) { actionClear(s); });
   changeBt = button("btnChangeName", {165, 30}, {360, 70}, 0, [this](engine::MenuItem* s) { actionChange(s); });

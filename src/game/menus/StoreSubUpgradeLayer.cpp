@@ -30,18 +30,66 @@ struct RowSpec {
 
 // Rows 1..4 at index 0..3.
 const RowSpec kRows[] = {
-    {"silder1_", "LabelFlyHighter", {123, 244}, {264, 586}, {181, 265}, {387, 638}, {400, 247}, {885, 581},
-     {413, 239}, {910, 564}, "UpgradeBought-Speed", "notenoughforspeedlevelup", &AppSettings::updateSpeedLevel,
-     &AppSettings::speedLevel, &AppSettings::needCoinsForSpeedLevel},
-    {"silder2_", "LabelFlyFaster", {123, 174}, {264, 419}, {181, 196}, {387, 470}, {400, 179}, {885, 419},
-     {413, 171}, {910, 402}, "UpgradeBought-Height", "notenoughforheightlevelup", &AppSettings::updateHeightLevel,
-     &AppSettings::heightLevel, &AppSettings::needCoinsForHeightLevel},
-    {"silder3_", "LabelStrongerMagnet", {123, 103}, {264, 248}, {141, 125}, {299, 301}, {400, 108}, {885, 248},
-     {413, 100}, {910, 231}, "UpgradeBought-Magnet", "notenoughformagnetlevelup", &AppSettings::updateMagnetLevel,
-     &AppSettings::magnetLevel, &AppSettings::needCoinsForMagnetLevel},
-    {"silder4_", "LabelGetMore", {123, 32}, {264, 76}, {158, 52}, {336, 127}, {400, 34}, {885, 70}, {413, 26},
-     {910, 53}, "UpgradeBought-Coins", "notenoughforcoinslevelup", &AppSettings::updateCoinsLevel,
-     &AppSettings::coinsLevel, &AppSettings::needCoinsForCoinsLevel},
+    {"silder1_",
+     "LabelFlyHighter",
+     {123, 244},
+     {264, 586},
+     {181, 265},
+     {387, 638},
+     {400, 247},
+     {885, 581},
+     {413, 239},
+     {910, 564},
+     "UpgradeBought-Speed",
+     "notenoughforspeedlevelup",
+     &AppSettings::updateSpeedLevel,
+     &AppSettings::speedLevel,
+     &AppSettings::needCoinsForSpeedLevel},
+    {"silder2_",
+     "LabelFlyFaster",
+     {123, 174},
+     {264, 419},
+     {181, 196},
+     {387, 470},
+     {400, 179},
+     {885, 419},
+     {413, 171},
+     {910, 402},
+     "UpgradeBought-Height",
+     "notenoughforheightlevelup",
+     &AppSettings::updateHeightLevel,
+     &AppSettings::heightLevel,
+     &AppSettings::needCoinsForHeightLevel},
+    {"silder3_",
+     "LabelStrongerMagnet",
+     {123, 103},
+     {264, 248},
+     {141, 125},
+     {299, 301},
+     {400, 108},
+     {885, 248},
+     {413, 100},
+     {910, 231},
+     "UpgradeBought-Magnet",
+     "notenoughformagnetlevelup",
+     &AppSettings::updateMagnetLevel,
+     &AppSettings::magnetLevel,
+     &AppSettings::needCoinsForMagnetLevel},
+    {"silder4_",
+     "LabelGetMore",
+     {123, 32},
+     {264, 76},
+     {158, 52},
+     {336, 127},
+     {400, 34},
+     {885, 70},
+     {413, 26},
+     {910, 53},
+     "UpgradeBought-Coins",
+     "notenoughforcoinslevelup",
+     &AppSettings::updateCoinsLevel,
+     &AppSettings::coinsLevel,
+     &AppSettings::needCoinsForCoinsLevel},
 };
 
 bool isRow(int row) { return row >= StoreSubUpgradeLayer::kSpeedRow && row <= StoreSubUpgradeLayer::kCoinRow; }
@@ -69,8 +117,7 @@ StoreSubUpgradeLayer::RowParts StoreSubUpgradeLayer::parts(int row) {
       return {_heightUpgradeLevel, higherSprite, _heightUpgradeMenu, _labelHeightUpgrade, HeightUpgradeSprite};
     case kMagnetRow:
       return {_magnetUpgradeLevel, magnetSprite, _magnetUpgradeMenu, _labelMagnetUpgrade, magnetUpgradeSprite};
-    default:
-      return {_coinUpgradeLevel, coinsSprite, _coinUpgradeMenu, _labelCoinUpgrade, coinUpgradeSprite};
+    default: return {_coinUpgradeLevel, coinsSprite, _coinUpgradeMenu, _labelCoinUpgrade, coinUpgradeSprite};
   }
 }
 
@@ -113,8 +160,7 @@ void StoreSubUpgradeLayer::build() {
       [this](engine::MenuItem* s) { actionMagnetUpgrade(s); }, [this](engine::MenuItem* s) { actionCoinUpgrade(s); }};
   for (int row = kSpeedRow; row <= kCoinRow; ++row) {
     const RowSpec& s = spec(row);
-    auto button =
-        GrowButton::buttonWithSprite(picture("btUpgrade_on"), picture("btUpgrade_off"), actions[row - 1]);
+    auto button = GrowButton::buttonWithSprite(picture("btUpgrade_on"), picture("btUpgrade_off"), actions[row - 1]);
     button->setPosition(MenuScreen::pickPoint(s.buttonPhone, s.buttonPad));
     parts(row).button = button.get();
     addChild(button, 0);

@@ -88,24 +88,78 @@ void TitleLayer::init() {
     GrowButton::Callback action;
   };
   const ButtonSpec buttons[] = {
-      {&btnMission, "titleBtPlay_on.png", "titleBtPlay_on-iPad.png", "titleBtPlay_on.png", "titleBtPlay_on-iPad.png",
-       {240, 173}, {512, 378}, [this](engine::MenuItem* s) { actionMission(s); }},
-      {&btnPlay, "titleBtStore_on.png", "titleBtStore_on-iPad.png", "titleBtStore_off.png",
-       "titleBtStore_off-iPad.png", {240, 125}, {512, 268}, [this](engine::MenuItem* s) { actionStore(s); }},
-      {&btnMulti, "titleBtMulti_on.png", "titleBtMulti_on-iPad.png", "titleBtMulti_on.png",
-       "titleBtMulti_off-iPad.png", {240, 75}, {512, 153}, [this](engine::MenuItem*) { multiplayerAction(); }},
-      {&btnMoreGames, "moregamesbutton_on.png", "moregamesbutton-iPad_on.png", "moregamesbutton_off.png",
-       "moregamesbutton-iPad_off.png", {240, 25}, {512, 48}, [this](engine::MenuItem*) { moreGamesAction(); }},
-      {&btnHelp, "titleBtHelp_on.png", "titleBtHelp_on-iPad.png", "titleBtHelp_off.png", "titleBtHelp_off-iPad.png",
-       {451, 20}, {964, 46}, [this](engine::MenuItem* s) { actionHelp(s); }},
-      {&btnMute, "mute-big.png", "mute-big-iPad.png", "mute-big.png", "mute-big-iPad.png", {375, 20}, {798, 46},
+      {&btnMission,
+       "titleBtPlay_on.png",
+       "titleBtPlay_on-iPad.png",
+       "titleBtPlay_on.png",
+       "titleBtPlay_on-iPad.png",
+       {240, 173},
+       {512, 378},
+       [this](engine::MenuItem* s) { actionMission(s); }},
+      {&btnPlay,
+       "titleBtStore_on.png",
+       "titleBtStore_on-iPad.png",
+       "titleBtStore_off.png",
+       "titleBtStore_off-iPad.png",
+       {240, 125},
+       {512, 268},
+       [this](engine::MenuItem* s) { actionStore(s); }},
+      {&btnMulti,
+       "titleBtMulti_on.png",
+       "titleBtMulti_on-iPad.png",
+       "titleBtMulti_on.png",
+       "titleBtMulti_off-iPad.png",
+       {240, 75},
+       {512, 153},
+       [this](engine::MenuItem*) { multiplayerAction(); }},
+      {&btnMoreGames,
+       "moregamesbutton_on.png",
+       "moregamesbutton-iPad_on.png",
+       "moregamesbutton_off.png",
+       "moregamesbutton-iPad_off.png",
+       {240, 25},
+       {512, 48},
+       [this](engine::MenuItem*) { moreGamesAction(); }},
+      {&btnHelp,
+       "titleBtHelp_on.png",
+       "titleBtHelp_on-iPad.png",
+       "titleBtHelp_off.png",
+       "titleBtHelp_off-iPad.png",
+       {451, 20},
+       {964, 46},
+       [this](engine::MenuItem* s) { actionHelp(s); }},
+      {&btnMute,
+       "mute-big.png",
+       "mute-big-iPad.png",
+       "mute-big.png",
+       "mute-big-iPad.png",
+       {375, 20},
+       {798, 46},
        [this](engine::MenuItem* s) { actionMute(s); }},
-      {&btnFaceBook, "titleBtFB_on.png", "titleBtFB_on-iPad.png", "titleBtFB_off.png", "titleBtFB_off-iPad.png",
-       {70, 20}, {150, 46}, [this](engine::MenuItem* s) { actionFacebook(s); }},
-      {&btnOnline, "titleBtGC_on.png", "titleBtGC_on-iPad.png", "titleBtGC_off.png", "titleBtGC_off-iPad.png",
-       {27, 20}, {58, 46}, [this](engine::MenuItem* s) { actionOnline(s); }},
-      {&btnAchievements, "titleBtArc_on.png", "titleBtArc_on-iPad.png", "titleBtArc_off.png",
-       "titleBtArc_off-iPad.png", {413, 20}, {882, 46}, [this](engine::MenuItem* s) { actionAchievements(s); }},
+      {&btnFaceBook,
+       "titleBtFB_on.png",
+       "titleBtFB_on-iPad.png",
+       "titleBtFB_off.png",
+       "titleBtFB_off-iPad.png",
+       {70, 20},
+       {150, 46},
+       [this](engine::MenuItem* s) { actionFacebook(s); }},
+      {&btnOnline,
+       "titleBtGC_on.png",
+       "titleBtGC_on-iPad.png",
+       "titleBtGC_off.png",
+       "titleBtGC_off-iPad.png",
+       {27, 20},
+       {58, 46},
+       [this](engine::MenuItem* s) { actionOnline(s); }},
+      {&btnAchievements,
+       "titleBtArc_on.png",
+       "titleBtArc_on-iPad.png",
+       "titleBtArc_off.png",
+       "titleBtArc_off-iPad.png",
+       {413, 20},
+       {882, 46},
+       [this](engine::MenuItem* s) { actionAchievements(s); }},
   };
   for (const auto& b : buttons) {
     auto button = GrowButton::buttonWithSprite(MenuScreen::pick(b.normal, b.normalPad),
@@ -270,12 +324,13 @@ void TitleLayer::chooseBonusLook() {
 
 void TitleLayer::startBonusTimer() {
   using namespace engine;
-  btnCollection->runAction(RepeatForever::create(
-      Sequence::create({ScaleTo::create(1.0f, 1.3f), ScaleTo::create(1.0f, 1.0f)})));
+  btnCollection->runAction(
+      RepeatForever::create(Sequence::create({ScaleTo::create(1.0f, 1.3f), ScaleTo::create(1.0f, 1.0f)})));
   btnCollection->runAction(RepeatForever::create(
       Sequence::create({TintTo::create(1.0f, 255, 255, 255), TintTo::create(1.0f, 200, 200, 200)})));
   chooseBonusLook();
-  schedule("onBonusTimer", [this](float dt) { onBonusTimer(dt); }, kBonusRefreshSeconds);
+  schedule(
+      "onBonusTimer", [this](float dt) { onBonusTimer(dt); }, kBonusRefreshSeconds);
 }
 
 void TitleLayer::onBonusTimer(float) {

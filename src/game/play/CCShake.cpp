@@ -19,8 +19,7 @@ std::shared_ptr<CCShake> CCShake::actionWithDuration(float duration, engine::Vec
   return actionWithDurationDampeningShakes(duration, amplitude, true, 0);
 }
 
-std::shared_ptr<CCShake> CCShake::actionWithDurationDampening(float duration, engine::Vec2 amplitude,
-                                                              bool dampening) {
+std::shared_ptr<CCShake> CCShake::actionWithDurationDampening(float duration, engine::Vec2 amplitude, bool dampening) {
   return actionWithDurationDampeningShakes(duration, amplitude, dampening, 0);
 }
 

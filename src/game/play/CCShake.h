@@ -15,8 +15,7 @@ class CCShake : public engine::ActionInterval {
   // actionWithDuration:amplitude: — damping on, a new offset every update.
   static std::shared_ptr<CCShake> actionWithDuration(float duration, engine::Vec2 amplitude);
   // actionWithDuration:amplitude:dampening:
-  static std::shared_ptr<CCShake> actionWithDurationDampening(float duration, engine::Vec2 amplitude,
-                                                              bool dampening);
+  static std::shared_ptr<CCShake> actionWithDurationDampening(float duration, engine::Vec2 amplitude, bool dampening);
   // actionWithDuration:amplitude:shakes: — damping on.
   static std::shared_ptr<CCShake> actionWithDurationShakes(float duration, engine::Vec2 amplitude, int shakes);
   // actionWithDuration:amplitude:dampening:shakes:

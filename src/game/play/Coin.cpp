@@ -5,8 +5,8 @@
 #include "engine/RenderDevice.h"
 #include "engine/Sprite.h"
 #include "kit/ResourceManager.h"
-#include "play/PickupTable.h"
 #include "platform/Random.h"
+#include "play/PickupTable.h"
 
 Coin::Coin() {
   auto& resources = ResourceManager::sharedResourceManager();

@@ -4,11 +4,11 @@
 
 #include "engine/QuadBatch.h"
 #include "kit/AppSettings.h"
-#include "play/CrashDetectUtils.h"
-#include "play/PickupTable.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SharedInstance.h"
+#include "play/CrashDetectUtils.h"
+#include "play/PickupTable.h"
 
 namespace {
 using Shared = platform::SharedInstance<CoinManager>;
@@ -52,7 +52,8 @@ void CoinManager::generateCoins() {
   // A level file asking for absurd numbers of spikes must not stall the
   // deal: beyond ten draws per pickup every pickup is a spike anyway.
   const int spikes = static_cast<int>(std::min<int64_t>(spikesNum_, static_cast<int64_t>(n) * 10));
-  if (spikes < spikesNum_) platform::logError("spikes count " + std::to_string(spikesNum_) + " capped at " + std::to_string(spikes));
+  if (spikes < spikesNum_)
+    platform::logError("spikes count " + std::to_string(spikesNum_) + " capped at " + std::to_string(spikes));
   for (const PickupKind& row : rows)
     if (row.deal == PickupDeal::LevelCount)
       for (int i = 0; i < spikes; ++i) coinArray_[random.uniform(n)]->setCoinType(row.type);

@@ -51,9 +51,7 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts) {
   static_cast<ParseContext*>(data)->reader->didStartElement(name, atts);
 }
 
-void XMLCALL onEnd(void* data, const XML_Char* name) {
-  static_cast<ParseContext*>(data)->reader->didEndElement(name);
-}
+void XMLCALL onEnd(void* data, const XML_Char* name) { static_cast<ParseContext*>(data)->reader->didEndElement(name); }
 
 // A document type could declare entities: the level files have none, so one
 // stops the parse rather than letting entity expansion run.
@@ -277,8 +275,7 @@ bool DataManager::loadWorldText(const std::string& text, const std::string& file
   const size_t hills = _pathsArray.size() - firstPath;
   if (parsed && levels != kLevelCount)
     fileError("holds " + std::to_string(levels) + " \"Level\" elements instead of 20");
-  if (parsed && hills != kLevelCount)
-    fileError("holds " + std::to_string(hills) + " \"Hills\" elements instead of 20");
+  if (parsed && hills != kLevelCount) fileError("holds " + std::to_string(hills) + " \"Hills\" elements instead of 20");
   for (size_t i = firstPath; i < _pathsArray.size(); ++i) {
     const int count = _pathsArray[i]->getPathPointCount();
     if (count < kMinPathPoints && pathErrors_[i].empty()) {
@@ -303,8 +300,7 @@ bool DataManager::loadWorldText(const std::string& text, const std::string& file
 bool DataManager::isLevelValid(int level) const {
   if (level < 1 || level > kLevelCount) return false;
   const size_t i = static_cast<size_t>(level - 1);
-  return i < _objectiveArray.size() && i < _pathsArray.size() && objectiveErrors_[i].empty() &&
-         pathErrors_[i].empty();
+  return i < _objectiveArray.size() && i < _pathsArray.size() && objectiveErrors_[i].empty() && pathErrors_[i].empty();
 }
 
 std::shared_ptr<Objective> DataManager::GetObjectAtIndexOfObjectiveArray(int index) const {

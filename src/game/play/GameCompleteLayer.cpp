@@ -9,8 +9,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/RootViewController.h"
 
-bool GameCompleteLayer::earnsPrizeOffer(int score, int coins, int playSeconds, int scoreForPrize,
-                                        int coinsForPrize, int timeForPrize) {
+bool GameCompleteLayer::earnsPrizeOffer(int score, int coins, int playSeconds, int scoreForPrize, int coinsForPrize,
+                                        int timeForPrize) {
   return score > scoreForPrize && coins > coinsForPrize && playSeconds < timeForPrize;
 }
 

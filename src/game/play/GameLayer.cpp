@@ -37,7 +37,7 @@ constexpr float kFadeSeconds = 0.3f;
 constexpr int kWorldCompletedAlertTag = 100;
 constexpr int kPauseOverlayTag = 0x9a5e;
 
-const char* const szStageNameForGameLayer[6] = {"Snow Everywhere", "Desert Wind",   "The Big City",
+const char* const szStageNameForGameLayer[6] = {"Snow Everywhere",  "Desert Wind",  "The Big City",
                                                 "Martian Quimbles", "Magical Park", "Under the sea"};
 
 void saveWallet(int coins) { AppSettings::setMyQC(coins); }
@@ -238,7 +238,8 @@ void GameLayer::actionMissionSuccess() {
   stopPlayTimer();
   SoundManager::sharedSoundManager().playEffect("Level_Clear.mp3", false);
   showMissionSuccess();
-  scheduleOnce("afterMissionSuccess", [this](float) { afterMissionSuccess(); }, 0.3f);
+  scheduleOnce(
+      "afterMissionSuccess", [this](float) { afterMissionSuccess(); }, 0.3f);
 }
 
 void GameLayer::afterMissionSuccess() {
@@ -265,9 +266,8 @@ void GameLayer::actionGameCompleted() {
                                          " Finished");
   if (g_level == 20) {
     const int w = g_stage >= 1 && g_stage <= 6 ? g_stage : 1;
-    auto alert = platform::AlertView::create("Congratulations!",
-                                             std::string(szStageNameForGameLayer[w - 1]) + " world completed!", "",
-                                             {"Ok"});
+    auto alert = platform::AlertView::create(
+        "Congratulations!", std::string(szStageNameForGameLayer[w - 1]) + " world completed!", "", {"Ok"});
     alert->tag = kWorldCompletedAlertTag;
     std::weak_ptr<engine::Node> self = weak_from_this();
     alert->setDelegate([this](platform::AlertView& a, int index) { alertViewClicked(a.tag, index); },

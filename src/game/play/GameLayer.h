@@ -43,7 +43,7 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   static constexpr float kChaserStart = Chaser::kStart;
   static constexpr float kStretch = Chaser::kStretch;      // points per stretch of the course
   static constexpr float kMaxChaserGap = Chaser::kMaxGap;  // the chaser is never further behind
-  static constexpr float kFirstGameMarkX = 7000;  // past here the first game counts as played
+  static constexpr float kFirstGameMarkX = 7000;           // past here the first game counts as played
   static constexpr int kScoreRefreshTicks = 3;
   static constexpr int kTournamentReportTicks = 80;
 
@@ -51,7 +51,6 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   static void setStageAndLevel(int stage, int level);
   static int stage();
   static int level();
-
 
   GameLayer();
   ~GameLayer() override;

@@ -102,8 +102,8 @@ void GameLayer::updateClock(float dt) {
 
   // The first end of a run found in a tick wins; the later tests only update the bar.
   const float p = static_cast<float>(gap / 1000.0 * 100);
-  const RunEnd::Ending ending =
-      runEnd_.judge(!isEndless && _terrain->continentStartIslandEndPos().x < x, p < 0, _hero->forceSleep());
+  const RunEnd::Ending ending = runEnd_.judge(!isEndless && _terrain->continentStartIslandEndPos().x < x, p < 0,
+                                              _hero->forceSleep());
   if (ending == RunEnd::Ending::Finished) {
     actionMissionSuccess();
     if (levelIsHighestOpen()) AppSettings::setLevelForStage(stage(), level() + 1);
@@ -137,7 +137,8 @@ void GameLayer::fadeOutSunriseLayer() {
 
 // The play time counts in engine time, so a replay counts the same seconds.
 void GameLayer::startPlayTimer() {
-  schedule(kPlayTimer, [this](float) { countPlayingTime(); }, 1.0f);
+  schedule(
+      kPlayTimer, [this](float) { countPlayingTime(); }, 1.0f);
   playTimerRunning_ = true;
 }
 
@@ -154,10 +155,8 @@ bool GameLayer::isPlayTimerRunning() const { return playTimerRunning_; }
 void GameLayer::tookRegularCoin() {
   ++_coinsTakenInLevel;
   const int now = getCurrentTime();
-  if (now - _lastCollectedCoin <= 0)
-    ++_coinSoundPitch;
-  else
-    _coinSoundPitch = 0;
+  if (now - _lastCollectedCoin <= 0) ++_coinSoundPitch;
+  else _coinSoundPitch = 0;
   _lastCollectedCoin = getCurrentTime();
   SoundManager::sharedSoundManager().playEffectPitch(PickupTable::find(Coin::kGold)->sound,
                                                      static_cast<float>(1 + _coinSoundPitch / 30.0));
@@ -218,9 +217,7 @@ void GameLayer::showFloatingText(const std::string& text, int k, float seconds, 
   hud_.showFloatingText(text, k, seconds, scale);
 }
 
-void GameLayer::setQVCoinString() {
-  hud_.showWallet(_goldCoinCount);
-}
+void GameLayer::setQVCoinString() { hud_.showWallet(_goldCoinCount); }
 
 void GameLayer::actionPower(engine::MenuItem*) {
   if (m_bPaused) return;

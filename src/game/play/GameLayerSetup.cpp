@@ -47,8 +47,8 @@ bool GameLayer::init() {
   previousPosition = 0;
   totalFrames = 0;
 
-  platform::NotificationCenter::defaultCenter().addObserver(this, kTournamentEndedNotification,
-                                                            [this](const platform::Notification&) { tournamentEnded(); });
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kTournamentEndedNotification, [this](const platform::Notification&) { tournamentEnded(); });
 
   chaser_.restart();
   const engine::Size win = engine::Director::sharedDirector().getWinSize();
@@ -104,8 +104,9 @@ void GameLayer::createBox2DWorld() {
 }
 
 void GameLayer::buildHud() {
-  hud_.build(*this, screenW, screenH, _objectiveDesc, AppSettings::getPowerups(),
-             [this](engine::MenuItem*) { actionPause(); }, [this](engine::MenuItem* s) { actionPower(s); });
+  hud_.build(
+      *this, screenW, screenH, _objectiveDesc, AppSettings::getPowerups(), [this](engine::MenuItem*) { actionPause(); },
+      [this](engine::MenuItem* s) { actionPower(s); });
 }
 
 void GameLayer::setLevelObjective() {
@@ -145,4 +146,3 @@ GameLayer::~GameLayer() {
   if (_world) _world->SetContactListener(nullptr);
   _world.reset();
 }
-

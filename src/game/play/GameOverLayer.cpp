@@ -33,9 +33,8 @@ GameOverLayer::GameOverLayer() : RunEndOverlay("SCORE : ") {
                           [this](engine::MenuItem* s) { actionTryAgain(s); });
   btnFacebook = addButton("btGOShare_on.png", "btGOShare_off.png", "btGOShare_on-iPad.png", "btGOShare_off-iPad.png",
                           {380, 34}, {767, 78}, 1111, [this](engine::MenuItem* s) { actionFacebook(s); });
-  btnGameCenter = addButton("titleBtGC_on.png", "titleBtGC_off.png", "titleBtGC_on-iPad.png",
-                            "titleBtGC_off-iPad.png", {452, 34}, {964, 78}, 0,
-                            [this](engine::MenuItem* s) { actionGameCenter(s); });
+  btnGameCenter = addButton("titleBtGC_on.png", "titleBtGC_off.png", "titleBtGC_on-iPad.png", "titleBtGC_off-iPad.png",
+                            {452, 34}, {964, 78}, 0, [this](engine::MenuItem* s) { actionGameCenter(s); });
   btnStore = addButton("btGOStore_on.png", "btGOStore_off.png", "btGOStore_on-iPad.png", "btGOStore_off-iPad.png",
                        {350, 77}, {747, 181}, 0, [this](engine::MenuItem* s) { actionStore(s); });
   addScoreLabel({240, 170}, {512, 404});

@@ -109,8 +109,8 @@ bool Hero::initWithGame(HeroListener* game) {
   m_rScale = 0.5f;
   // Made whether worn or not: the store may change them between runs.
   _avatarFlagSprite = pieceSprite("avatars-flag%d.png", "avatars-flag%d-iPad.png", _currentFlagItem, m_rScale);
-  _avatarGlassSprite =
-      pieceSprite("avatars-sunglasses%d.png", "avatars-sunglasses%d-iPad.png", _currentGlassItem, m_rScale);
+  _avatarGlassSprite = pieceSprite("avatars-sunglasses%d.png", "avatars-sunglasses%d-iPad.png", _currentGlassItem,
+                                   m_rScale);
   _avatarHatSprite = pieceSprite("avatars-hat%d.png", "avatars-hat%d-iPad.png", _currentHatItem, m_rScale);
   _avatarSuitSprite = pieceSprite("avatars-clothing%d.png", "avatars-clothing%d-iPad.png", _currentSuitItem, m_rScale);
 
@@ -312,10 +312,8 @@ void Hero::updateNodePosition() {
   // Box2D keeps a contact for every pair whose fat boxes overlap; the hero's
   // is the only moving body, so an empty list means it is off the ground.
   const bool noContacts = world_->GetContactList() == nullptr;
-  if (noContacts && !_flying)
-    tookOff();
-  else if (!noContacts && _flying)
-    landed();
+  if (noContacts && !_flying) tookOff();
+  else if (!noContacts && _flying) landed();
 }
 
 void Hero::eat(int coinType) {

@@ -73,10 +73,10 @@ class Hero : public engine::Node {
   void updateLevelValues();
 
   // --- the run ---
-  void wake();     // the first touch: active, a first push forward and up
-  void sleep();    // end of a run: inactive; the dive flag goes too
-  void unsleep();  // active again without a push
-  void dive();     // every frame while a finger is held
+  void wake();                  // the first touch: active, a first push forward and up
+  void sleep();                 // end of a run: inactive; the dive flag goes too
+  void unsleep();               // active again without a push
+  void dive();                  // every frame while a finger is held
   void useDiveByPowerupItem();  // every frame while a rocket runs
   void forcedive();
   void limitVelocity();  // the velocity floor, every frame before the step

@@ -30,6 +30,6 @@ class HillBackdrop {
   // `spriteToHere` maps the sprite's own space, where `steps` leave it
   // uncovered. False when the sprite cannot be drawn this way (turned or
   // sheared, no texture); nothing is drawn then.
-  static bool draw(engine::RenderDevice& device, const engine::Sprite& sky,
-                   const engine::AffineTransform& spriteToHere, const std::vector<Step>& steps);
+  static bool draw(engine::RenderDevice& device, const engine::Sprite& sky, const engine::AffineTransform& spriteToHere,
+                   const std::vector<Step>& steps);
 };

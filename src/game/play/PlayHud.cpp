@@ -37,9 +37,9 @@ void PlayHud::build(engine::Layer& layer, int screenW, int screenH, const std::s
   _sprTouchMe->setVisible(false);
   layer.addChild(_sprTouchMe);
 
-  auto pauseButton =
-      GrowButton::buttonWithSprite(pickFile("btnPause_on.png", "btnPause_on-iPad.png"),
-                                   pickFile("btnPause_off.png", "btnPause_off-iPad.png"), std::move(pause));
+  auto pauseButton = GrowButton::buttonWithSprite(pickFile("btnPause_on.png", "btnPause_on-iPad.png"),
+                                                  pickFile("btnPause_off.png", "btnPause_off-iPad.png"),
+                                                  std::move(pause));
   pauseButton->setPosition(pickPoint({456, 297}, {980, 720}));
   pauseButton_ = pauseButton.get();
   layer.addChild(pauseButton);
@@ -89,8 +89,8 @@ void PlayHud::build(engine::Layer& layer, int screenW, int screenH, const std::s
 }
 
 void PlayHud::buildWallet(engine::Layer& layer, int coins) {
-  _qcFont =
-      engine::LabelTTF::create(std::to_string(coins), engine::Size{}, engine::TextAlignment::Left, kFont, fontSize());
+  _qcFont = engine::LabelTTF::create(std::to_string(coins), engine::Size{}, engine::TextAlignment::Left, kFont,
+                                     fontSize());
   _qcFont->setAnchorPoint({0, 1});
   _qcFont->setPosition(pickPoint({60, 301}, {127, 723}));
   HudPlate::addTo(*_qcFont);

@@ -46,8 +46,8 @@ void PlayOverlay::leavePlayTo(Navigator::Screen to, bool reportForfeit) {
   Navigator::shared().go({.to = to, .fadeSeconds = kFadeSeconds, .purge = false});
 }
 
-engine::Sprite* PlayOverlay::addPicture(const std::string& phoneFile, const std::string& padFile,
-                                        engine::Vec2 phonePos, engine::Vec2 padPos, int z) {
+engine::Sprite* PlayOverlay::addPicture(const std::string& phoneFile, const std::string& padFile, engine::Vec2 phonePos,
+                                        engine::Vec2 padPos, int z) {
   auto sprite = engine::Sprite::create(pick(phoneFile, padFile));
   sprite->setPosition(pickPoint(phonePos, padPos));
   engine::Sprite* raw = sprite.get();
@@ -55,9 +55,9 @@ engine::Sprite* PlayOverlay::addPicture(const std::string& phoneFile, const std:
   return raw;
 }
 
-GrowButton* PlayOverlay::addButton(const std::string& phoneOn, const std::string& phoneOff,
-                                   const std::string& padOn, const std::string& padOff, engine::Vec2 phonePos,
-                                   engine::Vec2 padPos, int z, engine::MenuItem::Callback action) {
+GrowButton* PlayOverlay::addButton(const std::string& phoneOn, const std::string& phoneOff, const std::string& padOn,
+                                   const std::string& padOff, engine::Vec2 phonePos, engine::Vec2 padPos, int z,
+                                   engine::MenuItem::Callback action) {
   auto button = GrowButton::buttonWithSprite(pick(phoneOn, padOn), pick(phoneOff, padOff), std::move(action));
   button->setPosition(pickPoint(phonePos, padPos));
   GrowButton* raw = button.get();
@@ -78,7 +78,8 @@ void PlayOverlay::runCountUpAfterDelay() {
 
 void PlayOverlay::startCountUp() {
   // Scheduling the same key again only changes its interval: one timer.
-  schedule(kCountUpKey, [this](float dt) { updateQuimblCoin(dt); }, kCountUpInterval);
+  schedule(
+      kCountUpKey, [this](float dt) { updateQuimblCoin(dt); }, kCountUpInterval);
 }
 
 void PlayOverlay::stopCountUp() { unschedule(kCountUpKey); }

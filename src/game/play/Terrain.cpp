@@ -11,13 +11,13 @@
 #include "engine/RenderDevice.h"
 #include "kit/AppSettings.h"
 #include "kit/ResourceManager.h"
-#include "play/CoinManager.h"
-#include "play/DataManager.h"
-#include "play/Sky.h"
 #include "platform/Assert.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "play/CoinManager.h"
+#include "play/DataManager.h"
+#include "play/Sky.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ constexpr uint8_t aryColor[6][3] = {
 engine::Vec2 easedPoint(float x0, float y0, float x1, float y1, int s, int j) {
   const float step = (x1 - x0) / static_cast<float>(s);
   const float angle = static_cast<float>(M_PI / s);
-  return {x0 + step * static_cast<float>(j),
-          (y0 + y1) / 2 + (y0 - y1) / 2 * std::cos(angle * static_cast<float>(j))};
+  return {x0 + step * static_cast<float>(j), (y0 + y1) / 2 + (y0 - y1) / 2 * std::cos(angle * static_cast<float>(j))};
 }
 
 static_assert(sizeof(engine::Vec2) == 2 * sizeof(float), "the strip is handed over as packed floats");
@@ -123,10 +122,8 @@ void Terrain::generateHillKeyPoints() {
   const bool pad = platform::Device::current().isPad();
   hillKeyPoints_.reserve(currentPath_->points().size());
   for (const PathPoint& p : currentPath_->points()) {
-    if (pad)
-      hillKeyPoints_.emplace_back(static_cast<float>(p.x * 2.13 + _offsetX), static_cast<float>(p.y * 2.4));
-    else
-      hillKeyPoints_.emplace_back(p.x + _offsetX, p.y);
+    if (pad) hillKeyPoints_.emplace_back(static_cast<float>(p.x * 2.13 + _offsetX), static_cast<float>(p.y * 2.4));
+    else hillKeyPoints_.emplace_back(p.x + _offsetX, p.y);
   }
 }
 
@@ -255,10 +252,8 @@ bool Terrain::existBetweenValley(int a, int b, float x) const {
 
 std::string Terrain::number2cstring(float value, bool toInt) {
   char buf[64];
-  if (toInt)
-    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
-  else
-    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
+  if (toInt) std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
+  else std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
   return buf;
 }
 
@@ -333,9 +328,7 @@ StripPoint crossing(StripPoint a, StripPoint b, float t) {
           {a.tex.x + (b.tex.x - a.tex.x) * f, t}};
 }
 
-void emit(std::vector<float>& out, const StripPoint& p) {
-  out.insert(out.end(), {p.pos.x, p.pos.y, p.tex.x, p.tex.y});
-}
+void emit(std::vector<float>& out, const StripPoint& p) { out.insert(out.end(), {p.pos.x, p.pos.y, p.tex.x, p.tex.y}); }
 
 // The part of the triangle on one side of texture row t, as triangles.
 void clipTriangle(const StripPoint (&tri)[3], float t, bool above, std::vector<float>& out) {
@@ -401,8 +394,8 @@ void Terrain::buildBackdropSteps(DrawTriangles& out) const {
   };
   for (int i = 0; i < n; i += 4) {
     const StripPoint a = at(i), b = at(i + 1), c = at(i + 2), d = at(i + 3);
-    const bool column = a.pos.x == c.pos.x && b.pos.x == d.pos.x && a.pos.x < b.pos.x && a.tex.y == 0 &&
-                        b.tex.y == 0 && c.tex.y == 1 && d.tex.y == 1;
+    const bool column = a.pos.x == c.pos.x && b.pos.x == d.pos.x && a.pos.x < b.pos.x && a.tex.y == 0 && b.tex.y == 0 &&
+                        c.tex.y == 1 && d.tex.y == 1;
     const bool ordered = out.steps.empty() || a.pos.x >= out.steps.back().topP.x;
     if (!column || !ordered) {
       // Not a run of steps (a full strip): the sky is drawn whole.
@@ -410,8 +403,8 @@ void Terrain::buildBackdropSteps(DrawTriangles& out) const {
       return;
     }
     // The same crossings the body's triangles were cut at.
-    out.steps.push_back({a.pos, b.pos, crossing(a, c, edge).pos, crossing(b, c, edge).pos, crossing(b, d, edge).pos,
-                         c.pos, d.pos});
+    out.steps.push_back(
+        {a.pos, b.pos, crossing(a, c, edge).pos, crossing(b, c, edge).pos, crossing(b, d, edge).pos, c.pos, d.pos});
   }
 }
 

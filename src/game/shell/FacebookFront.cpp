@@ -47,8 +47,8 @@ void FacebookFront::PostImgToFacebook() {
   services::FacebookParams params;
   params["source"] = session_.chaImg;
   params["type"] = std::string("status");
-  params["message"] =
-      "Check out my designed quimble in Quimble Velko 2! " + ServerConstants::setting(platform::config::kStorePageUrl);
+  params["message"] = "Check out my designed quimble in Quimble Velko 2! " +
+                      ServerConstants::setting(platform::config::kStorePageUrl);
   facebook->requestWithGraphPath("me/photos", params, "POST", this);
   session_.m_fImagePost = false;
 }

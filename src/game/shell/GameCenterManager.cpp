@@ -94,8 +94,9 @@ void GameCenterManager::submitAchievement(const std::string& identifier, double 
     (*earnedAchievementCache_)[identifier] = achievement;
   }
   gc.reportAchievement(achievement, [self, achievement](const services::GameCenterResult& error) {
-    callDelegateOnMainThread(
-        self, [achievement, error](GameCenterManagerDelegate& d) { return d.achievementSubmitted(achievement, error); });
+    callDelegateOnMainThread(self, [achievement, error](GameCenterManagerDelegate& d) {
+      return d.achievementSubmitted(achievement, error);
+    });
   });
 }
 
@@ -120,8 +121,8 @@ void GameCenterManager::reloadHighScoresForCategory(const std::string& category)
 void GameCenterManager::mapPlayerIDtoPlayer(const std::string& playerID) {
   std::weak_ptr<GameCenterManager> self = weak_from_this();
   services::GameCenter::shared().loadPlayers(
-      {playerID},
-      [self, playerID](const std::vector<services::GameCenterPlayer>& players, const services::GameCenterResult& error) {
+      {playerID}, [self, playerID](const std::vector<services::GameCenterPlayer>& players,
+                                   const services::GameCenterResult& error) {
         std::optional<services::GameCenterPlayer> found;
         for (const auto& p : players) {
           if (p.playerID == playerID) {

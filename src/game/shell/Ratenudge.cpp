@@ -168,9 +168,8 @@ bool Ratenudge::connectedToNetwork() const {
 void Ratenudge::showRatingAlert() {
   std::weak_ptr<int> alive = alive_;
   ratingAlert_ = platform::AlertView::create(
-      "Rate Quimble Velko 2",
-      "If you enjoy playing Quimble Velko 2, please support us by rating it 5 stars. Thanks!", "No, Thanks",
-      {"Rate"}, nullptr);
+      "Rate Quimble Velko 2", "If you enjoy playing Quimble Velko 2, please support us by rating it 5 stars. Thanks!",
+      "No, Thanks", {"Rate"}, nullptr);
   ratingAlert_->setDelegate([this](platform::AlertView&, int index) { clickedButtonAtIndex(index); },
                             std::weak_ptr<const void>(std::static_pointer_cast<const void>(alive_)));
   ratingAlert_->show();

@@ -2,9 +2,9 @@
 // The rating prompt: counts uses of the current version in the settings
 // store and, from the fifth use on and while online, asks the player to rate
 // the game, until the player answers.
+#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
