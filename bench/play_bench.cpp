@@ -143,7 +143,7 @@ int main() {
   const bench::BenchGame game;
   const std::filesystem::path data = game.dataDir();
   platform::Device::current().setProfile(platform::DeviceProfile::IPad);
-  const auto clock = game.clock();
+  const auto& clock = game.clock();
   AppSettings::defineUserDefaults();
 
   // --- the program itself: memory of a long run, start-up ---

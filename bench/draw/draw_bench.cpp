@@ -170,7 +170,7 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
 int main() {
   const bench::BenchGame game;
   const std::filesystem::path data = game.dataDir();
-  const auto clock = game.clock();
+  const auto& clock = game.clock();
   AppSettings::defineUserDefaults();
   std::printf("draw cost of world 1 level 1, seed %llu, median of %d frames after %d ticks, %s\n",
               static_cast<unsigned long long>(kSeed), kFrames, kWarmTicks,

@@ -52,8 +52,10 @@ if [ "$SKIP" != tidy ]; then
   fi
   log=$(mktemp)
   # Every translation unit of the repo in the build; headers are checked through them.
-  if python3 -c 'import json,sys; [print(e["file"], end="\0") for e in json.load(open(sys.argv[1]))
-                 if e["file"].startswith(sys.argv[2] + "/")]' "$db" "$ROOT" |
+  # Files the build generates (the layer probes, which must not compile) are not ours to check.
+  if python3 -c 'import json,os,sys; b = os.path.realpath(sys.argv[3]) + "/"
+[print(e["file"], end="\0") for e in json.load(open(sys.argv[1]))
+ if e["file"].startswith(sys.argv[2] + "/") and not os.path.realpath(e["file"]).startswith(b)]' "$db" "$ROOT" "$BUILD" |
     xargs -0 -r -n 4 -P "$JOBS" "$TIDY" -p "$BUILD" --quiet --warnings-as-errors='*' >"$log" 2>&1; then
     echo "clang-tidy: clean"
   else
