@@ -5,6 +5,12 @@
 // (finished) against a bare quad, both as one of many quads between two
 // finishes (the fill alone) and as a frame of its own (fill and the
 // renderer's cost of a frame). Figures only; nothing fails on time.
+//
+// It also prints the main thread's CPU time while the frame is submitted:
+// llvmpipe validates state, shades vertices and bins triangles there, and
+// its threads rasterize only after that, so this part does not shrink with
+// more cores. With --per-draw every draw is finished on its own and timed
+// (best with LP_NUM_THREADS=0): the cost of each layer, in frame order.
 #include <box2d/box2d.h>
 
 #include <GLES/gl.h>
@@ -60,6 +66,104 @@ struct Clock {
     return std::chrono::steady_clock::now().time_since_epoch();
   }
 };
+// The device a frame is drawn with under --per-draw: passes every call on
+// and finishes each draw alone, timing it, by its place in the frame.
+class TimedDevice : public engine::RenderDevice {
+ public:
+  explicit TimedDevice(engine::RenderDevice& inner) : d_(inner) {}
+  struct Draw {
+    std::vector<double> us;
+    std::string what;
+  };
+  std::vector<Draw> draws;
+  void startFrame() { index_ = 0; }
+
+  bool isHeadless() const override { return d_.isHeadless(); }
+  void setViewport(int x, int y, int w, int h) override { d_.setViewport(x, y, w, h); }
+  void clear(engine::Color4F c) override { d_.clear(c); }
+  void setProjectionOrtho(float l, float r, float b, float t, float n, float f) override {
+    d_.setProjectionOrtho(l, r, b, t, n, f);
+  }
+  void loadIdentity() override { d_.loadIdentity(); }
+  void pushMatrix() override { d_.pushMatrix(); }
+  void popMatrix() override { d_.popMatrix(); }
+  void translate(float x, float y, float z) override { d_.translate(x, y, z); }
+  void rotate(float deg, float x, float y, float z) override { d_.rotate(deg, x, y, z); }
+  void scale(float x, float y, float z) override { d_.scale(x, y, z); }
+  void multMatrix(const float m[16]) override { d_.multMatrix(m); }
+  engine::TextureHandle createTexture(int w, int h, engine::PixelFormat f, const void* px) override {
+    return d_.createTexture(w, h, f, px);
+  }
+  void updateTexture(engine::TextureHandle t, int x, int y, int w, int h, engine::PixelFormat f,
+                     const void* px) override {
+    d_.updateTexture(t, x, y, w, h, f, px);
+  }
+  void deleteTexture(engine::TextureHandle t) override { d_.deleteTexture(t); }
+  void setTexParameters(engine::TextureHandle t, const engine::TexParams& p) override { d_.setTexParameters(t, p); }
+  void generateMipmap(engine::TextureHandle t) override { d_.generateMipmap(t); }
+  void bindTexture(engine::TextureHandle t) override {
+    texture_ = t;
+    d_.bindTexture(t);
+  }
+  void setBlendEnabled(bool on) override {
+    blend_ = on;
+    d_.setBlendEnabled(on);
+  }
+  void setBlendFunc(engine::BlendFunc f) override { d_.setBlendFunc(f); }
+  engine::BlendFunc blendFunc() const override { return d_.blendFunc(); }
+  void setColor(engine::Color4F c) override { d_.setColor(c); }
+  void setLineWidth(float w) override { d_.setLineWidth(w); }
+  void setPointSize(float s) override { d_.setPointSize(s); }
+  void setScissor(bool on, int x, int y, int w, int h) override { d_.setScissor(on, x, y, w, h); }
+  engine::FramebufferHandle createFramebuffer(engine::TextureHandle t) override { return d_.createFramebuffer(t); }
+  void bindFramebuffer(engine::FramebufferHandle fb) override { d_.bindFramebuffer(fb); }
+  engine::FramebufferHandle boundFramebuffer() const override { return d_.boundFramebuffer(); }
+  void deleteFramebuffer(engine::FramebufferHandle fb) override { d_.deleteFramebuffer(fb); }
+  void pushTarget() override { d_.pushTarget(); }
+  void popTarget() override { d_.popTarget(); }
+  bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override {
+    return d_.readPixels(x, y, w, h, rgba);
+  }
+
+  void drawArrays(engine::Primitive mode, const engine::VertexArrays& a, int first, int count) override {
+    glFinish();
+    const auto t0 = Clock::now();
+    d_.drawArrays(mode, a, first, count);
+    glFinish();
+    const double us = micros(Clock::now() - t0);
+    ++drawCalls_;
+    if (draws.size() <= index_) draws.resize(index_ + 1);
+    Draw& d = draws[index_++];
+    d.us.push_back(us);
+    char what[96];
+    std::snprintf(what, sizeof what, "%s of %d vertices, %s, %s", primitiveName(mode), count,
+                  texture_ && a.texCoords ? "textured" : "flat", blend_ ? "blended" : "opaque");
+    d.what = what;
+  }
+
+ private:
+  static const char* primitiveName(engine::Primitive p) {
+    switch (p) {
+      case engine::Primitive::Triangles: return "triangles";
+      case engine::Primitive::TriangleStrip: return "strip";
+      case engine::Primitive::TriangleFan: return "fan";
+      default: return "points/lines";
+    }
+  }
+  static double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+  engine::RenderDevice& d_;
+  size_t index_ = 0;
+  engine::TextureHandle texture_ = 0;
+  bool blend_ = true;
+};
+
+double threadCpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 constexpr int kWarmTicks = 120;
 constexpr int kFrames = 400;
 constexpr int kQuads = 200;
@@ -124,7 +228,8 @@ QuadCost bareQuad(engine::GLView& view, float w, float h) {
   return {median(times), median(single)};
 }
 
-void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<platform::ManualClock> clock) {
+void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<platform::ManualClock> clock,
+             bool perDraw) {
   platform::Device::current().setProfile(profile);
   engine::GLView::Options o;
   o.offscreen = true;
@@ -134,8 +239,9 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
     return;
   }
   engine::FontRegistry::shared().registerResourceFonts(platform::resourceDirectory());
-  std::vector<double> frames;
+  std::vector<double> frames, submits;
   uint64_t calls = 0;
+  TimedDevice timed(engine::renderDevice());
   {
     bench::PlayRun run(clock, kSeed);
     if (!run.ok()) {
@@ -148,8 +254,16 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
       engine::renderDevice().resetCounters();
       view->beginFrame();
       glFinish();
+      if (perDraw) {
+        timed.startFrame();
+        run.director().drawScene(timed);
+        view->swapBuffers();
+        continue;
+      }
       const auto t0 = Clock::now();
+      const double cpu0 = threadCpuMicros();
       run.director().drawScene(engine::renderDevice());
+      submits.push_back(threadCpuMicros() - cpu0);
       glFinish();  // count the pixels, not the queued commands
       frames.push_back(micros(Clock::now() - t0));
       calls += engine::renderDevice().drawCalls();
@@ -158,16 +272,28 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
   }
   const engine::Size pts = engine::Director::sharedDirector().getWinSize();
   const QuadCost quad = bareQuad(*view, pts.width, pts.height);
+  if (perDraw) {
+    std::printf("%-6s %4dx%-4d each draw finished alone, median us (frames with it), one quad %.1f us\n", name,
+                view->frameWidth(), view->frameHeight(), quad.frame);
+    for (size_t i = 0; i < timed.draws.size(); ++i)
+      std::printf("  %3zu %9.1f us (%3zu)  %s\n", i, median(timed.draws[i].us), timed.draws[i].us.size(),
+                  timed.draws[i].what.c_str());
+    return;
+  }
   const double frame = median(frames);
   std::printf(
       "%-6s %4dx%-4d frame %8.1f us   quad %7.1f us (%5.2f quads)   quad frame %7.1f us (%5.2f)   %5.1f draws\n", name,
       view->frameWidth(), view->frameHeight(), frame, quad.amortized, quad.amortized > 0 ? frame / quad.amortized : 0.0,
       quad.frame, quad.frame > 0 ? frame / quad.frame : 0.0, static_cast<double>(calls) / kFrames);
+  // The part of the frame no rasterizer thread takes over.
+  std::printf("%-6s main thread while submitting %7.1f us CPU (%5.2f quads)\n", name, median(submits),
+              quad.amortized > 0 ? median(submits) / quad.amortized : 0.0);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool perDraw = argc > 1 && std::string(argv[1]) == "--per-draw";
   const bench::BenchGame game;
   const std::filesystem::path data = game.dataDir();
   const auto& clock = game.clock();
@@ -175,7 +301,7 @@ int main() {
   std::printf("draw cost of world 1 level 1, seed %llu, median of %d frames after %d ticks, %s\n",
               static_cast<unsigned long long>(kSeed), kFrames, kWarmTicks,
               Clock::threadCpu() ? "CPU time of the one rendering thread" : "wall time");
-  measure(platform::DeviceProfile::IPad, "pad", clock);
-  measure(platform::DeviceProfile::IPhone, "phone", clock);
+  measure(platform::DeviceProfile::IPad, "pad", clock, perDraw);
+  measure(platform::DeviceProfile::IPhone, "phone", clock, perDraw);
   return 0;
 }
