@@ -1,48 +1,61 @@
 #include "play/HillBackdrop.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/RenderDevice.h"
 
 namespace {
 using engine::Vec2;
 
+// A convex polygon of a few vertices, on the stack: the sky is cut into a
+// few hundred of them every frame, on the thread that feeds the renderer.
+struct Poly {
+  // Five corners and one more per cut of the four; room to spare for the
+  // slightly concave steps that rounding can make.
+  static constexpr size_t kMax = 32;
+  Vec2 v[kMax];
+  size_t n = 0;
+  Poly(std::initializer_list<Vec2> points) {
+    for (Vec2 p : points)
+      if (n < kMax) v[n++] = p;
+  }
+  Poly() = default;
+};
+
 // A convex polygon cut to one side of a line; `inside` and `cross` give the
 // side and the crossing point of an edge.
 template <class Inside, class Cross>
-std::vector<Vec2> clip(const std::vector<Vec2>& poly, Inside inside, Cross cross) {
-  std::vector<Vec2> out;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+Poly clip(const Poly& poly, Inside inside, Cross cross) {
+  Poly out;
+  for (size_t i = 0; i < poly.n; ++i) {
+    const Vec2 a = poly.v[i], b = poly.v[(i + 1) % poly.n];
     const bool aIn = inside(a), bIn = inside(b);
-    if (aIn) out.push_back(a);
-    if (aIn != bIn) out.push_back(cross(a, b));
+    if (aIn && out.n < Poly::kMax) out.v[out.n++] = a;
+    if (aIn != bIn && out.n < Poly::kMax) out.v[out.n++] = cross(a, b);
   }
   return out;
 }
 
-std::vector<Vec2> clipX(const std::vector<Vec2>& poly, float x, bool keepAbove) {
+Poly clipX(const Poly& poly, float x, bool keepAbove) {
   return clip(
       poly, [&](Vec2 p) { return keepAbove ? p.x >= x : p.x <= x; },
       [&](Vec2 a, Vec2 b) { return Vec2(x, a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x))); });
 }
 
-std::vector<Vec2> clipY(const std::vector<Vec2>& poly, float y, bool keepAbove) {
+Poly clipY(const Poly& poly, float y, bool keepAbove) {
   return clip(
       poly, [&](Vec2 p) { return keepAbove ? p.y >= y : p.y <= y; },
       [&](Vec2 a, Vec2 b) { return Vec2(a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y)), y); });
 }
 
 // The polygon within the rectangle, fanned into triangles.
-void addClipped(std::vector<Vec2> poly, float x0, float x1, float y0, float y1, std::vector<Vec2>& out) {
-  poly = clipX(poly, x0, true);
-  poly = clipX(poly, x1, false);
-  poly = clipY(poly, y0, true);
-  poly = clipY(poly, y1, false);
-  for (size_t i = 1; i + 1 < poly.size(); ++i) {
-    out.push_back(poly[0]);
-    out.push_back(poly[i]);
-    out.push_back(poly[i + 1]);
+void addClipped(const Poly& shape, float x0, float x1, float y0, float y1, std::vector<Vec2>& out) {
+  const Poly poly = clipY(clipY(clipX(clipX(shape, x0, true), x1, false), y0, true), y1, false);
+  for (size_t i = 1; i + 1 < poly.n; ++i) {
+    out.push_back(poly.v[0]);
+    out.push_back(poly.v[i]);
+    out.push_back(poly.v[i + 1]);
   }
 }
 }  // namespace
@@ -96,13 +109,16 @@ bool HillBackdrop::draw(engine::RenderDevice& device, const engine::Sprite& sky,
   if (p[2] == p[0] || p[5] == p[1]) return true;  // nothing to show
   // The sprite's rectangle here (the transform only scales and moves).
   const Vec2 c0 = m.apply({p[0], p[1]}), c1 = m.apply({p[6], p[7]});
-  std::vector<Vec2> tri;
+  // Kept from frame to frame: the same few hundred vertices each time.
+  static thread_local std::vector<Vec2> tri;
+  static thread_local std::vector<float> uv;
+  tri.clear();
   uncovered(steps, std::min(c0.x, c1.x), std::max(c0.x, c1.x), std::min(c0.y, c1.y), std::max(c0.y, c1.y), tri);
   if (tri.empty()) return true;
 
   // Texture coordinates follow the sprite's own: linear along each axis.
   const engine::AffineTransform back = m.inverse();
-  std::vector<float> uv(tri.size() * 2);
+  uv.resize(tri.size() * 2);
   for (size_t i = 0; i < tri.size(); ++i) {
     const Vec2 local = back.apply(tri[i]);
     uv[i * 2] = t[0] + (local.x - p[0]) / (p[2] - p[0]) * (t[2] - t[0]);
