@@ -21,16 +21,22 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
   int pw = static_cast<int>(width * s), ph = static_cast<int>(height * s);
   std::shared_ptr<RenderDevice> device = sharedRenderDevice();
   device_ = device;
-  // Starts transparent: a texture drawn into without a clear shows only what was drawn.
-  std::vector<uint8_t> zero(device->isHeadless() ? 0 : static_cast<size_t>(pw) * ph * 4, 0);
-  texture_ = Texture2D::createWithData(zero.empty() ? nullptr : zero.data(), PixelFormat::RGBA8888, pw, ph);
+  texture_ = Texture2D::createWithData(nullptr, PixelFormat::RGBA8888, pw, ph);
   if (texture_) {
     framebuffer_ = device->createFramebuffer(texture_->getName());
-    if (framebuffer_ == 0 && !device->isHeadless())
+    if (framebuffer_ == 0 && !device->isHeadless()) {
       platform::logError("RenderTexture: no framebuffer for a " + std::to_string(width) + "x" + std::to_string(height) +
                          " texture; drawing into it does nothing");
+      // Still shown transparent, as if cleared.
+      std::vector<uint8_t> zero(static_cast<size_t>(pw) * ph * 4, 0);
+      device->updateTexture(texture_->getName(), 0, 0, pw, ph, PixelFormat::RGBA8888, zero.data());
+    }
   }
   sprite_ = Sprite::createWithTexture(texture_);
+  // Starts transparent: a texture drawn into without a clear shows only what
+  // was drawn. Cleared where it lives rather than uploaded from a zeroed
+  // copy, which would double the memory a big one needs while it is made.
+  if (framebuffer_ != 0) clear(0, 0, 0, 0);
   // Framebuffer rows run bottom up: the sprite turns them the right way.
   sprite_->setFlipY(true);
   setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));

@@ -188,6 +188,31 @@ TEST_F(GlFrameTest, RenderTextureDrawnIntoThenShown) {
   expectNear(at(8, 8), {0, 0, 0});
 }
 
+TEST_F(GlFrameTest, NewRenderTextureIsTransparentAndLeavesTheScreenAsItWas) {
+  writeSolidPNG(folder.file("red.png"), 8, 8, 255, 0, 0);
+  auto red = Sprite::create("red.png");
+  {
+    // Leaves red behind in memory that the next texture of its size may reuse.
+    auto used = RenderTexture::create(32, 32);
+    ASSERT_NE(used, nullptr);
+    used->beginWithClear(1, 0, 0, 1);
+    used->end();
+  }
+  frame(Color4F{0, 0, 1, 1});
+  // Made in the middle of a frame, as the play scene makes its hills.
+  auto rt = RenderTexture::create(32, 32);
+  ASSERT_NE(rt, nullptr);
+  red->setPosition(4, 4);
+  red->visit(renderDevice());  // still lands on the screen, where it was placed
+  rt->setPosition(40, 40);     // covers 24..56, never drawn into
+  rt->visit(renderDevice());
+
+  expectNear(at(2, 2), {255, 0, 0});
+  expectNear(at(10, 10), {0, 0, 255});
+  expectNear(at(40, 40), {0, 0, 255});  // nothing shows through from the texture
+  expectNear(at(26, 54), {0, 0, 255});
+}
+
 long residentKilobytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
