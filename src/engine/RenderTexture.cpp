@@ -1,5 +1,6 @@
 #include "engine/RenderTexture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ContentScale.h"
@@ -7,6 +8,9 @@
 #include "platform/Log.h"
 
 namespace engine {
+namespace {
+constexpr int kZeroBandBytes = 256 * 1024;
+}  // namespace
 
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   if (width <= 0 || height <= 0) {
@@ -22,21 +26,22 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
   std::shared_ptr<RenderDevice> device = sharedRenderDevice();
   device_ = device;
   texture_ = Texture2D::createWithData(nullptr, PixelFormat::RGBA8888, pw, ph);
+  if (texture_ && !device->isHeadless()) {
+    // Starts transparent: a texture drawn into without a clear shows only
+    // what was drawn. Zeroed a band of rows at a time: a zeroed copy of the
+    // whole texture would double what a big one needs while it is made.
+    const int rows = std::clamp(kZeroBandBytes / (pw * 4), 1, ph);
+    const std::vector<uint8_t> zero(static_cast<size_t>(pw) * rows * 4, 0);
+    for (int y = 0; y < ph; y += rows)
+      device->updateTexture(texture_->getName(), 0, y, pw, std::min(rows, ph - y), PixelFormat::RGBA8888, zero.data());
+  }
   if (texture_) {
     framebuffer_ = device->createFramebuffer(texture_->getName());
-    if (framebuffer_ == 0 && !device->isHeadless()) {
+    if (framebuffer_ == 0 && !device->isHeadless())
       platform::logError("RenderTexture: no framebuffer for a " + std::to_string(width) + "x" + std::to_string(height) +
                          " texture; drawing into it does nothing");
-      // Still shown transparent, as if cleared.
-      std::vector<uint8_t> zero(static_cast<size_t>(pw) * ph * 4, 0);
-      device->updateTexture(texture_->getName(), 0, 0, pw, ph, PixelFormat::RGBA8888, zero.data());
-    }
   }
   sprite_ = Sprite::createWithTexture(texture_);
-  // Starts transparent: a texture drawn into without a clear shows only what
-  // was drawn. Cleared where it lives rather than uploaded from a zeroed
-  // copy, which would double the memory a big one needs while it is made.
-  if (framebuffer_ != 0) clear(0, 0, 0, 0);
   // Framebuffer rows run bottom up: the sprite turns them the right way.
   sprite_->setFlipY(true);
   setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
