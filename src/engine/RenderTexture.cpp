@@ -1,5 +1,6 @@
 #include "engine/RenderTexture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ContentScale.h"
@@ -7,6 +8,9 @@
 #include "platform/Log.h"
 
 namespace engine {
+namespace {
+constexpr int kZeroBandBytes = 256 * 1024;
+}  // namespace
 
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   if (width <= 0 || height <= 0) {
@@ -21,9 +25,16 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
   int pw = static_cast<int>(width * s), ph = static_cast<int>(height * s);
   std::shared_ptr<RenderDevice> device = sharedRenderDevice();
   device_ = device;
-  // Starts transparent: a texture drawn into without a clear shows only what was drawn.
-  std::vector<uint8_t> zero(device->isHeadless() ? 0 : static_cast<size_t>(pw) * ph * 4, 0);
-  texture_ = Texture2D::createWithData(zero.empty() ? nullptr : zero.data(), PixelFormat::RGBA8888, pw, ph);
+  texture_ = Texture2D::createWithData(nullptr, PixelFormat::RGBA8888, pw, ph);
+  if (texture_ && !device->isHeadless()) {
+    // Starts transparent: a texture drawn into without a clear shows only
+    // what was drawn. Zeroed a band of rows at a time: a zeroed copy of the
+    // whole texture would double what a big one needs while it is made.
+    const int rows = std::clamp(kZeroBandBytes / (pw * 4), 1, ph);
+    const std::vector<uint8_t> zero(static_cast<size_t>(pw) * rows * 4, 0);
+    for (int y = 0; y < ph; y += rows)
+      device->updateTexture(texture_->getName(), 0, y, pw, std::min(rows, ph - y), PixelFormat::RGBA8888, zero.data());
+  }
   if (texture_) {
     framebuffer_ = device->createFramebuffer(texture_->getName());
     if (framebuffer_ == 0 && !device->isHeadless())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -14,10 +15,12 @@
 namespace platform {
 namespace {
 // The calls below find these pointers, named as curl's functions, before the
-// global declarations; the worker sets them with loadCurl() before its first
-// call and makes none when that fails.
+// global declarations. A worker holds curl with holdCurl() before its first
+// call, and makes none when that fails, until it lets go with releaseCurl();
+// the last one to let go unloads it.
 #define QUIMBLE_CURL_FUNCTIONS(X) \
   X(curl_global_init)             \
+  X(curl_global_cleanup)          \
   X(curl_multi_init)              \
   X(curl_multi_wakeup)            \
   X(curl_multi_cleanup)           \
@@ -37,28 +40,57 @@ namespace {
 QUIMBLE_CURL_FUNCTIONS(QUIMBLE_DECLARE)
 #undef QUIMBLE_DECLARE
 
+std::mutex g_curlMutex;
+int g_curlHolders = 0;  // workers holding curl (under g_curlMutex)
+
+SharedLibrary& curlLibrary() {
+  static SharedLibrary lib;
+  return lib;
+}
+
+void forgetCurl() {
+#define QUIMBLE_FORGET(fn) fn = nullptr;
+  QUIMBLE_CURL_FUNCTIONS(QUIMBLE_FORGET)
+#undef QUIMBLE_FORGET
+  curlLibrary().close();
+}
+
 bool loadCurl(std::string& why) {
-  static LoadOnce once;
-  return once(why, [](std::string& error) {
-    static SharedLibrary lib;
-    if (!lib.open({"libcurl.so.4", "libcurl-gnutls.so.4"})) {
-      error = lib.error();
-      return false;
-    }
-    bool all = true;
+  SharedLibrary& lib = curlLibrary();
+  if (!lib.open({"libcurl.so.4", "libcurl-gnutls.so.4"})) {
+    why = lib.error();
+    return false;
+  }
+  bool all = true;
 #define QUIMBLE_BIND(fn) all = all && lib.bind(fn, #fn);
-    QUIMBLE_CURL_FUNCTIONS(QUIMBLE_BIND)
+  QUIMBLE_CURL_FUNCTIONS(QUIMBLE_BIND)
 #undef QUIMBLE_BIND
-    if (!all) {
-      error = lib.error();
-      return false;
-    }
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      error = "curl cannot start";
-      return false;
-    }
-    return true;
-  });
+  if (!all) {
+    why = lib.error();
+    forgetCurl();
+    return false;
+  }
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    why = "curl cannot start";
+    forgetCurl();
+    return false;
+  }
+  return true;
+}
+
+bool holdCurl(std::string& why) {
+  std::lock_guard<std::mutex> lock(g_curlMutex);
+  if (g_curlHolders == 0 && !loadCurl(why)) return false;
+  ++g_curlHolders;
+  return true;
+}
+
+// The worker has cleaned up every handle it made.
+void releaseCurl() {
+  std::lock_guard<std::mutex> lock(g_curlMutex);
+  if (--g_curlHolders > 0) return;
+  curl_global_cleanup();
+  forgetCurl();
 }
 }  // namespace
 
@@ -107,19 +139,22 @@ HttpClient& HttpClient::shared() {
   return client;
 }
 
-HttpClient::HttpClient() : registry_(std::make_shared<Registry>()) {}
+HttpClient::HttpClient(double idleUnloadSeconds)
+    : registry_(std::make_shared<Registry>()), idleUnloadSeconds_(std::max(0.0, idleUnloadSeconds)) {}
 
 HttpClient::~HttpClient() {
   stop_ = true;
   wake();
+  std::lock_guard<std::mutex> lock(threadMutex_);
   if (worker_.joinable()) worker_.join();
-  if (void* multi = multi_.exchange(nullptr)) curl_multi_cleanup(static_cast<CURLM*>(multi));
 }
 
 void HttpClient::wake() {
-  // Before the worker has curl running there is nothing to wake: it looks
-  // at the waiting requests before it first waits.
-  if (void* multi = multi_.load()) curl_multi_wakeup(static_cast<CURLM*>(multi));
+  // Before a worker has curl running there is nothing to wake: it looks at
+  // the waiting requests before it first waits. The lock keeps the handle
+  // from being cleaned up under the call.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::setPoster(std::function<void(std::function<void()>)> poster) {
@@ -154,10 +189,16 @@ uint64_t HttpClient::get(const std::string& url, double timeoutSeconds, Completi
     registry_->active[r->id] = r;
   }
   std::string refused = isWebUrl(url) ? "" : "only http and https addresses are fetched";
+  bool start = false;
   if (refused.empty()) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (unavailable_.empty()) incoming_.push_back(r);
-    else refused = unavailable_;
+    if (unavailable_.empty()) {
+      incoming_.push_back(r);
+      start = !workerRunning_;
+      workerRunning_ = true;
+    } else {
+      refused = unavailable_;
+    }
   }
   if (!refused.empty()) {
     HttpResponse bad;
@@ -165,8 +206,17 @@ uint64_t HttpClient::get(const std::string& url, double timeoutSeconds, Completi
     deliver(r, std::move(bad));  // still asynchronous: the caller never sees its completion run inside get()
     return r->id;
   }
-  std::call_once(started_, [this] { worker_ = std::thread([this] { run(); }); });
-  wake();
+  if (start) {
+    std::lock_guard<std::mutex> lock(threadMutex_);
+    // A worker that went idle may still be cleaning up: the new one waits
+    // for it, so one client never runs two.
+    worker_ = std::thread([this, previous = std::move(worker_)]() mutable {
+      if (previous.joinable()) previous.join();
+      run();
+    });
+  } else {
+    wake();
+  }
   return r->id;
 }
 
@@ -209,16 +259,24 @@ void HttpClient::deliver(const std::shared_ptr<Request>& r, HttpResponse respons
 
 void HttpClient::run() {
   std::string why;
-  if (!loadCurl(why)) {
+  if (!holdCurl(why)) {
     refuseAll("curl cannot be loaded (" + why + ")");
     return;
   }
+  serve();
+  releaseCurl();
+}
+
+void HttpClient::serve() {
   CURLM* multi = curl_multi_init();
   if (!multi) {
     refuseAll("cannot start the transfer engine");
     return;
   }
-  multi_ = multi;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    multi_ = multi;
+  }
   std::vector<std::shared_ptr<Request>> running;
   curl_write_callback onBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
     auto* r = static_cast<Request*>(user);
@@ -239,11 +297,20 @@ void HttpClient::run() {
                   running.end());
   };
 
+  using Clock = std::chrono::steady_clock;
+  const auto idleLimit = std::chrono::duration<double>(idleUnloadSeconds_);
+  const int pollMs = static_cast<int>(std::clamp(idleUnloadSeconds_ * 1000.0, 1.0, 1000.0));
+  auto busyAt = Clock::now();
   while (!stop_) {
     std::deque<std::shared_ptr<Request>> fresh;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       fresh.swap(incoming_);
+      if (fresh.empty() && running.empty() && Clock::now() - busyAt >= idleLimit) {
+        // Quiet long enough: the next request starts a new worker.
+        workerRunning_ = false;
+        break;
+      }
     }
     for (auto& r : fresh) {
       if (r->cancelled) continue;
@@ -291,6 +358,7 @@ void HttpClient::run() {
       if (r->cancelled) dropped.push_back(r->easy);
     for (CURL* e : dropped) finish(e);
 
+    if (!running.empty()) busyAt = Clock::now();
     int stillRunning = 0;
     curl_multi_perform(multi, &stillRunning);
     int left = 0;
@@ -319,11 +387,16 @@ void HttpClient::run() {
       finish(e);
       deliver(r, std::move(response));
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
   }
 
   // Shutting down: whatever still runs is dropped without a completion.
   while (!running.empty()) finish(running.front()->easy);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    multi_ = nullptr;
+  }
+  curl_multi_cleanup(multi);
 }
 
 }  // namespace platform

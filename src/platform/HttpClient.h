@@ -2,7 +2,11 @@
 // Plain HTTP GET requests (prize thresholds, install report) run on one
 // worker thread with libcurl, which that thread opens on the first request
 // (start-up does not load it); the main thread never waits. Each completion
-// runs on the main thread, through the main queue.
+// runs on the main thread, through the main queue. The game asks only now
+// and then (launch, activation), so once nothing has been asked for a while
+// the worker ends and unloads curl and its TLS and protocol libraries, some
+// megabytes that a long run would otherwise carry; the next request loads
+// them again.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -27,9 +31,10 @@ class HttpClient {
   static constexpr double kDefaultTimeoutSeconds = 60.0;  // the phone's default request time-out
   static constexpr long kMaxRedirects = 5;
   static constexpr size_t kMaxBodyBytes = 8u << 20;  // far above any answer the game reads
+  static constexpr double kIdleUnloadSeconds = 2.0;  // quiet time after which curl is unloaded
 
   static HttpClient& shared();
-  HttpClient();
+  explicit HttpClient(double idleUnloadSeconds = kIdleUnloadSeconds);
   ~HttpClient();  // drops what is still running; those completions never run
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -52,6 +57,9 @@ class HttpClient {
   struct Request;
   struct Registry;  // requests started and not yet completed or cancelled; outlives the client in posted tasks
   void run();
+  // The worker's loop over loaded curl; returns when told to stop or when it
+  // has idled long enough, having cleaned up every transfer.
+  void serve();
   void deliver(const std::shared_ptr<Request>& r, HttpResponse response);
   void wake();
   // The worker's answer when curl cannot be loaded: fails what waits.
@@ -62,10 +70,12 @@ class HttpClient {
   std::shared_ptr<Registry> registry_;
   std::atomic<uint64_t> nextId_{1};
   std::atomic<bool> stop_{false};
-  std::string unavailable_;            // why no request can run (under mutex_); empty while HTTP works
-  std::atomic<void*> multi_{nullptr};  // CURLM*, set by the worker once curl is loaded
+  std::string unavailable_;     // why no request can run (under mutex_); empty while HTTP works
+  void* multi_ = nullptr;       // CURLM* while the worker has curl loaded (under mutex_)
+  bool workerRunning_ = false;  // a worker takes what arrives (under mutex_)
+  const double idleUnloadSeconds_;
+  std::mutex threadMutex_;  // guards worker_
   std::thread worker_;
-  std::once_flag started_;
 };
 
 }  // namespace platform

@@ -6,6 +6,12 @@ namespace platform {
 
 SharedLibrary::~SharedLibrary() = default;
 
+void SharedLibrary::close() {
+  if (handle_) dlclose(handle_);
+  handle_ = nullptr;
+  name_.clear();
+}
+
 bool SharedLibrary::open(const std::vector<std::string>& names) {
   error_.clear();
   for (const auto& n : names) {

@@ -12,6 +12,9 @@ class SharedLibrary {
  public:
   SharedLibrary() = default;
   ~SharedLibrary();  // the library stays loaded: pointers taken from it may still be held
+  // Unloads the library (as far as nothing else holds it) for an owner that
+  // has dropped every pointer it took from it; open() may load it again.
+  void close();
   SharedLibrary(const SharedLibrary&) = delete;
   SharedLibrary& operator=(const SharedLibrary&) = delete;
 

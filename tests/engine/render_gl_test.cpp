@@ -1,5 +1,6 @@
 // Real frames on OpenGL ES 1.1 (Mesa): run with SDL_VIDEODRIVER=offscreen or
 // under Xvfb.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -186,6 +187,36 @@ TEST_F(GlFrameTest, RenderTextureDrawnIntoThenShown) {
   expectNear(at(40, 40), {0, 255, 0});
   expectNear(at(18, 44), {0, 255, 0});
   expectNear(at(8, 8), {0, 0, 0});
+}
+
+TEST_F(GlFrameTest, NewRenderTextureIsTransparentAndLeavesTheScreenAsItWas) {
+  // Big enough to be zeroed in several bands, the last one shorter.
+  constexpr int kWide = 512, kHigh = 300;
+  writeSolidPNG(folder.file("red.png"), 8, 8, 255, 0, 0);
+  auto red = Sprite::create("red.png");
+  {
+    // Leaves red behind in memory that the next texture of its size may reuse.
+    auto used = RenderTexture::create(kWide, kHigh);
+    ASSERT_NE(used, nullptr);
+    used->beginWithClear(1, 0, 0, 1);
+    used->end();
+  }
+  frame(Color4F{0, 0, 1, 1});
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // Made in the middle of a frame, as the play scene makes its hills.
+  auto rt = RenderTexture::create(kWide, kHigh);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  red->setPosition(4, 4);
+  red->visit(renderDevice());  // still lands on the screen, where it was placed
+  rt->setPosition(32, 32);     // covers the whole frame, never drawn into
+  rt->visit(renderDevice());
+
+  expectNear(at(2, 2), {255, 0, 0});
+  expectNear(at(10, 10), {0, 0, 255});
+  expectNear(at(40, 40), {0, 0, 255});  // nothing shows through from the texture
+  expectNear(at(60, 60), {0, 0, 255});
 }
 
 long residentKilobytes() {

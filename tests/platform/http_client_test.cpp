@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -41,9 +42,9 @@ class HttpClientTest : public ::testing::Test {
   void SetUp() override { MainQueue::clear(); }
   void TearDown() override { MainQueue::clear(); }
 
-  HttpResponse fetch(const std::string& url, double timeout = 10) {
+  HttpResponse fetch(const std::string& url, double timeout = 10, HttpClient& client = HttpClient::shared()) {
     std::optional<HttpResponse> got;
-    HttpClient::shared().get(url, timeout, [&](const HttpResponse& r) { got = r; });
+    client.get(url, timeout, [&](const HttpResponse& r) { got = r; });
     auto r = awaitResponse(got);
     EXPECT_TRUE(r) << "no completion for " << url;
     return r.value_or(HttpResponse{});
@@ -162,6 +163,53 @@ TEST_F(HttpClientTest, CancelledRequestCallsNoCompletion) {
   HttpClient::shared().cancel(queued);
   MainQueue::drain();
   EXPECT_FALSE(ran);
+}
+
+bool curlInProcess() {
+  for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+    if (void* h = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) {
+      dlclose(h);
+      return true;
+    }
+  return false;
+}
+
+// Waits for curl to leave the process; another test's client in the same
+// process may hold it for up to its own idle time.
+bool curlUnloadedWithin(std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (curlInProcess() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !curlInProcess();
+}
+
+TEST_F(HttpClientTest, IdleClientUnloadsCurlAndLoadsItAgainWhenAsked) {
+  TestServer server([](const std::string& line) {
+    return reply(200, "OK", line.find("/second") != std::string::npos ? "two" : "one");
+  });
+  HttpClient client(0.05);
+  HttpResponse first = fetch(server.url("/first"), 10, client);
+  EXPECT_TRUE(first.ok()) << first.error;
+  EXPECT_EQ(first.body, "one");
+  EXPECT_TRUE(curlUnloadedWithin(std::chrono::seconds(20))) << "curl stays loaded after the client went quiet";
+
+  HttpResponse second = fetch(server.url("/second"), 10, client);
+  EXPECT_TRUE(second.ok()) << second.error;
+  EXPECT_EQ(second.body, "two");
+  EXPECT_EQ(server.requestLines().size(), 2u);
+}
+
+TEST_F(HttpClientTest, BusyClientKeepsCurlUntilItsAnswerCame) {
+  // The answer comes after several idle times: the transfer in flight keeps
+  // curl loaded and its answer still arrives.
+  TestServer slow([](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return reply(200, "OK", "late");
+  });
+  HttpClient client(0.05);
+  HttpResponse late = fetch(slow.url("/"), 10, client);
+  EXPECT_TRUE(late.ok()) << late.error;
+  EXPECT_EQ(late.body, "late");
 }
 
 TEST(HttpClientEscapeTest, EscapesEverythingButUnreservedCharacters) {
