@@ -101,7 +101,7 @@ int Application::run(ApplicationDelegate& delegate, const LaunchOptions& launch,
 void Application::postAfterFirstFrame(std::function<void()> fn) {
   MainQueue::post([this, fn = std::move(fn)]() mutable {
     // Only a running loop draws frames.
-    if (sdlActive_ && !firstFrameShown_ && !ended_) afterFirstFrame_.push_back(std::move(fn));
+    if (isAwaitingFirstFrame()) afterFirstFrame_.push_back(std::move(fn));
     else fn();
   });
 }

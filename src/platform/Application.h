@@ -87,6 +87,8 @@ class Application {
   // can wait a frame does not hold the first one back; at the next drain
   // when frames are already shown or none are drawn (tests). Any thread.
   void postAfterFirstFrame(std::function<void()> fn);
+  // Launched in a running loop that has yet to draw its first frame.
+  bool isAwaitingFirstFrame() const { return sdlActive_ && !firstFrameShown_ && !ended_; }
 
   // There is no push service on the desktop: the answer is a failure, given
   // to the delegate on the main loop.

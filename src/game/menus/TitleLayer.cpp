@@ -22,6 +22,7 @@
 #include "kit/SoundManager.h"
 #include "menus/MenuScreen.h"
 #include "platform/AlertView.h"
+#include "platform/Application.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -183,7 +184,12 @@ void TitleLayer::init() {
   collectMenu->setPosition(0, 0);
   addChild(collectMenu, 0);
 
-  SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack);
+  // At start-up the music comes in just after the first frame, which its
+  // decoding would hold back.
+  auto music = [] { SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack); };
+  auto& application = platform::Application::shared();
+  if (application.isAwaitingFirstFrame()) application.postAfterFirstFrame(music);
+  else music();
   if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->displayRewardsButton();
 
   auto label = engine::LabelTTF::create("", "Arial Rounded MT Bold", MenuScreen::pickValue(11, 22));
