@@ -135,4 +135,16 @@ TEST_F(ProgramTest, TheRatingQuestionComesJustAfterTheFirstFrame) {
   }
 }
 
+// Start-up shows the title before it opens the sound device (and decodes
+// the effects and the music), and opens it right after.
+TEST_F(ProgramTest, TheSoundDeviceOpensJustAfterTheFirstFrame) {
+  auto r = quimble("--offscreen --frames 3");
+  ASSERT_EQ(r.status, 0) << r.output();
+  const std::string out = r.output();
+  const auto shown = out.find("first frame drawn"), sound = out.find("audio: device");
+  ASSERT_NE(shown, std::string::npos) << out;
+  ASSERT_NE(sound, std::string::npos) << out;
+  EXPECT_LT(shown, sound) << out;
+}
+
 }  // namespace

@@ -113,6 +113,8 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
       engine::ImagePreload::shared().finish();
       return title;
     };
+    // The title sounds nothing before its music, which comes after its first frame.
+    options.soundAfterFirstFrame = true;
   }
   if (o.playWorld && o.playLevel) {
     // --play W L: straight into that level, for development and measurement.
