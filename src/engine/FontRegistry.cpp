@@ -85,6 +85,29 @@ void FontRegistry::registerResourceFonts(const std::string& resourceDir) {
   platform::logInfo("FontRegistry: " + std::to_string(total) + " font files from " + dir);
 }
 
+void FontRegistry::registerResourceFontsInBackground(const std::string& resourceDir) {
+  waitForBackground();
+  std::lock_guard<std::mutex> lock(mutex_);
+  // From here on a lookup waits for the worker rather than registering itself.
+  registered_ = true;
+  try {
+    background_ = std::async(std::launch::async, [this, resourceDir] { registerResourceFonts(resourceDir); }).share();
+  } catch (const std::system_error& e) {
+    platform::logWarning(std::string("FontRegistry: no worker (") + e.what() +
+                         "); fonts are registered when first asked");
+    registered_ = false;
+  }
+}
+
+void FontRegistry::waitForBackground() {
+  std::shared_future<void> pending;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending = background_;
+  }
+  if (pending.valid()) pending.wait();
+}
+
 void FontRegistry::loadFontMap(const std::string& text, const std::string& resourceDir) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::istringstream in(text);
@@ -118,6 +141,7 @@ void FontRegistry::loadFontMap(const std::string& text, const std::string& resou
 }
 
 bool FontRegistry::ensureRegistered() {
+  waitForBackground();
   bool first = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -183,7 +207,9 @@ bool FontRegistry::knowsFont(const std::string& fontName) {
 }
 
 void FontRegistry::resetForTest() {
+  waitForBackground();
   std::lock_guard<std::mutex> lock(mutex_);
+  background_ = {};
   nameToFont_.clear();
   warned_.clear();
   registered_ = false;

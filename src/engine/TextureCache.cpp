@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Director.h"
+#include "engine/ImagePreload.h"
 #include "engine/LabelBMFont.h"
 #include "engine/SpriteFrameCache.h"
 #include "platform/Bundle.h"
@@ -58,7 +59,12 @@ TexturePtr TextureCache::addImage(const std::string& file) {
     if (reportedMissing_.insert(file).second)
       platform::logError("TextureCache: missing image \"" + file + "\"; showing a placeholder");
   } else if (!broken_.count(file)) {
-    tex = Texture2D::createWithImageFile(path);  // logs why when it fails
+    // Decoded ahead at start-up, or here; either way uploaded here.
+    if (auto decoded = ImagePreload::shared().take(path)) {
+      tex = Texture2D::createWithImage(*decoded);
+      if (tex) tex->setSource(path);
+    }
+    if (!tex) tex = Texture2D::createWithImageFile(path);  // logs why when it fails
     // A broken file is not decoded again on every ask.
     if (!tex && broken_.insert(file).second)
       platform::logError("TextureCache: broken image \"" + file + "\"; showing a placeholder");

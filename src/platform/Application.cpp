@@ -98,6 +98,14 @@ int Application::run(ApplicationDelegate& delegate, const LaunchOptions& launch,
   return outputFailed_ ? 1 : 0;
 }
 
+void Application::postAfterFirstFrame(std::function<void()> fn) {
+  MainQueue::post([this, fn = std::move(fn)]() mutable {
+    // Only a running loop draws frames.
+    if (isAwaitingFirstFrame()) afterFirstFrame_.push_back(std::move(fn));
+    else fn();
+  });
+}
+
 void Application::outputFailed(const std::string& what) {
   outputFailed_ = true;
   logError(what);
@@ -113,6 +121,7 @@ void Application::begin(ApplicationDelegate& delegate, const LaunchOptions& laun
   quitRequested_ = false;
   frameCount_ = 0;
   firstFrameShown_ = false;
+  afterFirstFrame_.clear();
   pacer_ = FramePacer(options.maxTicksPerFrame);
   paceFromNow_ = true;
   timeChangePending_ = false;
@@ -228,6 +237,12 @@ void Application::runFrame(bool live) {
   for (const auto& path : screenshots) {
     if (screenshotHandler_) screenshotHandler_(path);
     else logError("screenshot " + path + " asked for, but nothing takes screenshots");
+  }
+  if (firstFrameShown_ && !afterFirstFrame_.empty()) {
+    // After the frame's screenshots too, which draw the frame again.
+    auto due = std::move(afterFirstFrame_);
+    afterFirstFrame_.clear();
+    for (auto& fn : due) fn();
   }
 
   ++frameCount_;

@@ -83,6 +83,13 @@ class Application {
   void outputFailed(const std::string& what);
   bool hasOutputFailed() const { return outputFailed_; }
 
+  // Runs `fn` on the main thread once the first frame is on screen, so what
+  // can wait a frame does not hold the first one back; at the next drain
+  // when frames are already shown or none are drawn (tests). Any thread.
+  void postAfterFirstFrame(std::function<void()> fn);
+  // Launched in a running loop that has yet to draw its first frame.
+  bool isAwaitingFirstFrame() const { return sdlActive_ && !firstFrameShown_ && !ended_; }
+
   // There is no push service on the desktop: the answer is a failure, given
   // to the delegate on the main loop.
   void registerForRemoteNotificationTypes(int types);
@@ -145,6 +152,7 @@ class Application {
   bool sdlActive_ = false;
   int frameCount_ = 0;
   bool firstFrameShown_ = false;
+  std::vector<std::function<void()>> afterFirstFrame_;
 
   FramePacer pacer_;
   std::chrono::steady_clock::time_point lastFrame_{};

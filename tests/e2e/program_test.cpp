@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -111,6 +112,39 @@ TEST_F(ProgramTest, StartUpLeavesTheStoreAndRecordsNoKeys) {
     EXPECT_EQ(services.find(value), std::string::npos) << key;
     EXPECT_EQ(events.find(value), std::string::npos) << key;
   }
+}
+
+// The rating question, due from the fifth start, comes over the title once
+// its first frame is on screen, not in it: the title is not held back by it.
+TEST_F(ProgramTest, TheRatingQuestionComesJustAfterTheFirstFrame) {
+  // The question is only asked with a way to the network.
+  if (slurp("/proc/net/route").find("\t00000000\t") == std::string::npos) GTEST_SKIP() << "no default route";
+  for (int i = 1; i <= 4; ++i) ASSERT_EQ(quimble("--offscreen --frames 5").status, 0) << "start " << i;
+  std::ofstream(dir / "shots.txt") << "screenshot " << (dir / "first.png").string() << "\nwait 60\nscreenshot "
+                                   << (dir / "later.png").string() << "\n";
+  auto r = quimble("--offscreen --frames 62 --script " + (dir / "shots.txt").string());
+  ASSERT_EQ(r.status, 0) << r.output();
+  const PixelFrame first = PixelFrame::load((dir / "first.png").string());
+  const PixelFrame later = PixelFrame::load((dir / "later.png").string());
+  ASSERT_FALSE(first.empty() || later.empty()) << r.output();
+  // The question dims the whole screen round its panel.
+  auto brightness = [](testsupport::Rgb c) { return c.r + c.g + c.b; };
+  for (auto [x, y] : {std::pair{8, 8}, std::pair{1000, 700}}) {
+    EXPECT_GT(brightness(first.atRow(x, y)), 60) << x << "," << y;
+    EXPECT_LT(brightness(later.atRow(x, y)) * 10, brightness(first.atRow(x, y)) * 7) << x << "," << y;
+  }
+}
+
+// Start-up shows the title before it opens the sound device (and decodes
+// the effects and the music), and opens it right after.
+TEST_F(ProgramTest, TheSoundDeviceOpensJustAfterTheFirstFrame) {
+  auto r = quimble("--offscreen --frames 3");
+  ASSERT_EQ(r.status, 0) << r.output();
+  const std::string out = r.output();
+  const auto shown = out.find("first frame drawn"), sound = out.find("audio: device");
+  ASSERT_NE(shown, std::string::npos) << out;
+  ASSERT_NE(sound, std::string::npos) << out;
+  EXPECT_LT(shown, sound) << out;
 }
 
 }  // namespace

@@ -75,6 +75,24 @@ TEST_F(LabelTTFTest, FontMapNamesTheGameFontsAndUnknownOnesFallBackOnce) {
   EXPECT_FALSE(logged("Nobility Casual"));      // warned once only
 }
 
+// Start-up registers on a worker; what is asked at once already sees the
+// map, and a label laid out meanwhile uses the game's font.
+TEST_F(LabelTTFTest, LookupsWaitForABackgroundRegistration) {
+  const std::string system = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!std::filesystem::exists(system)) GTEST_SKIP() << "needs fonts-dejavu-core";
+  for (const char* name : {"A.ttf", "B.ttf", "C.ttf", "Sphericals.ttf"})
+    std::filesystem::copy_file(system, folder.file(name));
+  folder.write("fontmap.txt", "Sphericals = Sphericals.ttf\n");
+  auto& reg = FontRegistry::shared();
+  const unsigned before = reg.generation();
+  reg.registerResourceFontsInBackground(folder.path());
+  EXPECT_NE(reg.descriptionFor("Sphericals").find("Bold"), std::string::npos);
+  EXPECT_FALSE(logged("unknown font"));
+  EXPECT_NE(reg.generation(), before);
+  auto label = LabelTTF::create("TAP", "Sphericals", 17.5f);
+  EXPECT_GT(label->getContentSize().width, 0);
+}
+
 }  // namespace
 
 namespace {

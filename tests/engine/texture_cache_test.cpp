@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <thread>
+
 #include "engine/Image.h"
+#include "engine/ImagePreload.h"
+#include "engine/NullRenderDevice.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "graphics_test_support.h"
+#include "platform/Bundle.h"
 
 using namespace engine;
 using graphics_test::GraphicsTest;
@@ -145,4 +151,72 @@ TEST(TexturePadTest, PaddedPictureKeepsItsSizeInPointsAndTexels) {
   EXPECT_EQ(sprite->getContentSize().width, 8);
   // The sprite's texture coordinates end at the picture's last texel, not the pad's.
   EXPECT_FLOAT_EQ(sprite->quad().texCoords[2], 8.f / 9.f);
+}
+
+namespace {
+// What each upload was handed, and on which thread.
+struct UploadRecorder : NullRenderDevice {
+  TextureHandle createTexture(int w, int h, PixelFormat f, const void* pixels) override {
+    const auto* p = static_cast<const uint8_t*>(pixels);
+    uploads.push_back({w, h, std::vector<uint8_t>(p, p + static_cast<size_t>(w) * h * 4), std::this_thread::get_id()});
+    return NullRenderDevice::createTexture(w, h, f, pixels);
+  }
+  struct Upload {
+    int w, h;
+    std::vector<uint8_t> pixels;
+    std::thread::id thread;
+  };
+  std::vector<Upload> uploads;
+};
+}  // namespace
+
+// Start-up decodes the title's pictures on a worker: the cache takes them
+// from there and uploads on its own thread the very pixels it would have
+// decoded itself; a broken file falls back to the usual error.
+TEST_F(TextureCacheTest, PicturesDecodedAheadUploadAsTheirOwnDecodeOnTheCallingThread) {
+  // Mixed sizes and a soft alpha, so padding and premultiplying show.
+  writeSolidPNG(folder.file("bg.png"), 16, 10, 200, 40, 90, 128);
+  writeSolidPNG(folder.file("button.png"), 6, 6, 10, 250, 30);
+  std::FILE* f = std::fopen(folder.file("broken.png").c_str(), "wb");
+  std::fputs("\x89PNG not really", f);
+  std::fclose(f);
+  auto path = [](const char* name) { return platform::Bundle::mainBundle().findResource(name); };
+  auto uploadsOf = [&](bool ahead) {
+    TextureCache::purgeSharedTextureCache();
+    auto device = std::make_shared<UploadRecorder>();
+    setRenderDevice(device);
+    auto& preload = ImagePreload::shared();
+    if (ahead) preload.start({path("bg.png"), path("button.png"), path("broken.png")});
+    auto& cache = TextureCache::sharedTextureCache();
+    EXPECT_FALSE(cache.isPlaceholder(cache.addImage("bg.png")));
+    EXPECT_FALSE(cache.isPlaceholder(cache.addImage("button.png")));
+    platform::clearLog();
+    EXPECT_TRUE(cache.isPlaceholder(cache.addImage("broken.png")));
+    EXPECT_TRUE(logged("broken image \"broken.png\""));
+    EXPECT_EQ(preload.waiting(), 0u) << "every picture asked for was taken";
+    preload.finish();
+    setRenderDevice(nullptr);
+    return device->uploads;
+  };
+  const auto ahead = uploadsOf(true), here = uploadsOf(false);
+  ASSERT_EQ(ahead.size(), 3u);  // and the placeholder
+  ASSERT_EQ(here.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ahead[i].w, here[i].w);
+    EXPECT_EQ(ahead[i].h, here[i].h);
+    EXPECT_EQ(ahead[i].pixels, here[i].pixels);
+    EXPECT_EQ(ahead[i].thread, std::this_thread::get_id());
+  }
+}
+
+// What the first screen did not take is dropped, and a later ask decodes as always.
+TEST_F(TextureCacheTest, PicturesNotTakenAreDroppedAtTheEndOfStartUp) {
+  writeSolidPNG(folder.file("unused.png"), 4, 4, 1, 2, 3);
+  auto& preload = ImagePreload::shared();
+  preload.start({platform::Bundle::mainBundle().findResource("unused.png")});
+  preload.finish();
+  EXPECT_EQ(preload.waiting(), 0u);
+  EXPECT_FALSE(preload.take(platform::Bundle::mainBundle().findResource("unused.png")));
+  auto& cache = TextureCache::sharedTextureCache();
+  EXPECT_FALSE(cache.isPlaceholder(cache.addImage("unused.png")));
 }

@@ -1,8 +1,11 @@
 #include "menus/TitleLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +22,7 @@
 #include "kit/SoundManager.h"
 #include "menus/MenuScreen.h"
 #include "platform/AlertView.h"
+#include "platform/Application.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -46,7 +50,75 @@ void logEvent(const std::string& name) { services::Analytics::shared().logEvent(
 
 // One of the two volumes: silent goes to half, anything else to silent.
 float toggledVolume(float volume) { return volume == 0.0f ? 0.5f : 0.0f; }
+
+// The title's buttons, in the order init() makes them.
+struct ButtonArt {
+  const char* normal;
+  const char* normalPad;
+  const char* selected;
+  const char* selectedPad;
+  engine::Vec2 phone, pad;
+};
+constexpr ButtonArt kButtonArt[] = {
+    {"titleBtPlay_on.png",
+     "titleBtPlay_on-iPad.png",
+     "titleBtPlay_on.png",
+     "titleBtPlay_on-iPad.png",
+     {240, 173},
+     {512, 378}},
+    {"titleBtStore_on.png",
+     "titleBtStore_on-iPad.png",
+     "titleBtStore_off.png",
+     "titleBtStore_off-iPad.png",
+     {240, 125},
+     {512, 268}},
+    {"titleBtMulti_on.png",
+     "titleBtMulti_on-iPad.png",
+     "titleBtMulti_on.png",
+     "titleBtMulti_off-iPad.png",
+     {240, 75},
+     {512, 153}},
+    {"moregamesbutton_on.png",
+     "moregamesbutton-iPad_on.png",
+     "moregamesbutton_off.png",
+     "moregamesbutton-iPad_off.png",
+     {240, 25},
+     {512, 48}},
+    {"titleBtHelp_on.png",
+     "titleBtHelp_on-iPad.png",
+     "titleBtHelp_off.png",
+     "titleBtHelp_off-iPad.png",
+     {451, 20},
+     {964, 46}},
+    {"mute-big.png", "mute-big-iPad.png", "mute-big.png", "mute-big-iPad.png", {375, 20}, {798, 46}},
+    {"titleBtFB_on.png", "titleBtFB_on-iPad.png", "titleBtFB_off.png", "titleBtFB_off-iPad.png", {70, 20}, {150, 46}},
+    {"titleBtGC_on.png", "titleBtGC_on-iPad.png", "titleBtGC_off.png", "titleBtGC_off-iPad.png", {27, 20}, {58, 46}},
+    {"titleBtArc_on.png",
+     "titleBtArc_on-iPad.png",
+     "titleBtArc_off.png",
+     "titleBtArc_off-iPad.png",
+     {413, 20},
+     {882, 46}},
+};
+constexpr const char* kBackground[] = {"titleBG.jpg", "titleBG-iPad.jpg"};
+constexpr const char* kCollectOn[] = {"ThemeCollect_on.png", "ThemeCollect_on-iPad.png"};
+constexpr const char* kCollectOff[] = {"ThemeCollect_off.png", "ThemeCollect_off-iPad.png"};
+std::string pick(const char* const (&names)[2]) { return MenuScreen::pick(names[0], names[1]); }
 }  // namespace
+
+std::vector<std::string> TitleLayer::pictureFiles() {
+  std::vector<std::string> files{pick(kBackground)};
+  for (const ButtonArt& b : kButtonArt) {
+    files.push_back(MenuScreen::pick(b.normal, b.normalPad));
+    files.push_back(MenuScreen::pick(b.selected, b.selectedPad));
+  }
+  files.push_back(pick(kCollectOn));
+  files.push_back(pick(kCollectOff));
+  std::vector<std::string> once;
+  for (auto& f : files)
+    if (std::find(once.begin(), once.end(), f) == once.end()) once.push_back(std::move(f));
+  return once;
+}
 
 TitleLayer::TitleLayer() = default;
 
@@ -73,104 +145,34 @@ void TitleLayer::init() {
     interstitials().showInterstitial("TitleOpenedOnce");
   }
 
-  auto bg = engine::Sprite::create(MenuScreen::pick("titleBG.jpg", "titleBG-iPad.jpg"));
+  auto bg = engine::Sprite::create(pick(kBackground));
   bg->setPosition(MenuScreen::pickPoint({240, 160}, {512, 384}));
   sprTitle = bg.get();
   addChild(bg, 0);
 
-  struct ButtonSpec {
-    GrowButton** field;
-    const char* normal;
-    const char* normalPad;
-    const char* selected;
-    const char* selectedPad;
-    engine::Vec2 phone, pad;
-    GrowButton::Callback action;
+  const std::pair<GrowButton**, GrowButton::Callback> buttons[] = {
+      {&btnMission, [this](engine::MenuItem* s) { actionMission(s); }},
+      {&btnPlay, [this](engine::MenuItem* s) { actionStore(s); }},
+      {&btnMulti, [this](engine::MenuItem*) { multiplayerAction(); }},
+      {&btnMoreGames, [this](engine::MenuItem*) { moreGamesAction(); }},
+      {&btnHelp, [this](engine::MenuItem* s) { actionHelp(s); }},
+      {&btnMute, [this](engine::MenuItem* s) { actionMute(s); }},
+      {&btnFaceBook, [this](engine::MenuItem* s) { actionFacebook(s); }},
+      {&btnOnline, [this](engine::MenuItem* s) { actionOnline(s); }},
+      {&btnAchievements, [this](engine::MenuItem* s) { actionAchievements(s); }},
   };
-  const ButtonSpec buttons[] = {
-      {&btnMission,
-       "titleBtPlay_on.png",
-       "titleBtPlay_on-iPad.png",
-       "titleBtPlay_on.png",
-       "titleBtPlay_on-iPad.png",
-       {240, 173},
-       {512, 378},
-       [this](engine::MenuItem* s) { actionMission(s); }},
-      {&btnPlay,
-       "titleBtStore_on.png",
-       "titleBtStore_on-iPad.png",
-       "titleBtStore_off.png",
-       "titleBtStore_off-iPad.png",
-       {240, 125},
-       {512, 268},
-       [this](engine::MenuItem* s) { actionStore(s); }},
-      {&btnMulti,
-       "titleBtMulti_on.png",
-       "titleBtMulti_on-iPad.png",
-       "titleBtMulti_on.png",
-       "titleBtMulti_off-iPad.png",
-       {240, 75},
-       {512, 153},
-       [this](engine::MenuItem*) { multiplayerAction(); }},
-      {&btnMoreGames,
-       "moregamesbutton_on.png",
-       "moregamesbutton-iPad_on.png",
-       "moregamesbutton_off.png",
-       "moregamesbutton-iPad_off.png",
-       {240, 25},
-       {512, 48},
-       [this](engine::MenuItem*) { moreGamesAction(); }},
-      {&btnHelp,
-       "titleBtHelp_on.png",
-       "titleBtHelp_on-iPad.png",
-       "titleBtHelp_off.png",
-       "titleBtHelp_off-iPad.png",
-       {451, 20},
-       {964, 46},
-       [this](engine::MenuItem* s) { actionHelp(s); }},
-      {&btnMute,
-       "mute-big.png",
-       "mute-big-iPad.png",
-       "mute-big.png",
-       "mute-big-iPad.png",
-       {375, 20},
-       {798, 46},
-       [this](engine::MenuItem* s) { actionMute(s); }},
-      {&btnFaceBook,
-       "titleBtFB_on.png",
-       "titleBtFB_on-iPad.png",
-       "titleBtFB_off.png",
-       "titleBtFB_off-iPad.png",
-       {70, 20},
-       {150, 46},
-       [this](engine::MenuItem* s) { actionFacebook(s); }},
-      {&btnOnline,
-       "titleBtGC_on.png",
-       "titleBtGC_on-iPad.png",
-       "titleBtGC_off.png",
-       "titleBtGC_off-iPad.png",
-       {27, 20},
-       {58, 46},
-       [this](engine::MenuItem* s) { actionOnline(s); }},
-      {&btnAchievements,
-       "titleBtArc_on.png",
-       "titleBtArc_on-iPad.png",
-       "titleBtArc_off.png",
-       "titleBtArc_off-iPad.png",
-       {413, 20},
-       {882, 46},
-       [this](engine::MenuItem* s) { actionAchievements(s); }},
-  };
-  for (const auto& b : buttons) {
+  static_assert(std::size(buttons) == std::size(kButtonArt));
+  for (size_t i = 0; i < std::size(kButtonArt); ++i) {
+    const ButtonArt& b = kButtonArt[i];
     auto button = GrowButton::buttonWithSprite(MenuScreen::pick(b.normal, b.normalPad),
-                                               MenuScreen::pick(b.selected, b.selectedPad), b.action);
+                                               MenuScreen::pick(b.selected, b.selectedPad), buttons[i].second);
     button->setPosition(MenuScreen::pickPoint(b.phone, b.pad));
-    *b.field = button.get();
+    *buttons[i].first = button.get();
     addChild(button, 0);
   }
 
-  const std::string on = MenuScreen::pick("ThemeCollect_on.png", "ThemeCollect_on-iPad.png");
-  const std::string off = MenuScreen::pick("ThemeCollect_off.png", "ThemeCollect_off-iPad.png");
+  const std::string on = pick(kCollectOn);
+  const std::string off = pick(kCollectOff);
   auto collect = engine::MenuItemImage::create(on, off, [this](engine::MenuItem* s) { onCollection(s); });
   auto collectGray = engine::MenuItemImage::create(off, off, [this](engine::MenuItem* s) { onCollection(s); });
   const engine::Vec2 collectAt = MenuScreen::pickPoint({45, 60}, {95, 144});
@@ -182,7 +184,12 @@ void TitleLayer::init() {
   collectMenu->setPosition(0, 0);
   addChild(collectMenu, 0);
 
-  SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack);
+  // At start-up the music comes in just after the first frame, which its
+  // decoding would hold back.
+  auto music = [] { SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack); };
+  auto& application = platform::Application::shared();
+  if (application.isAwaitingFirstFrame()) application.postAfterFirstFrame(music);
+  else music();
   if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->displayRewardsButton();
 
   auto label = engine::LabelTTF::create("", "Arial Rounded MT Bold", MenuScreen::pickValue(11, 22));

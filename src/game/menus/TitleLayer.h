@@ -5,6 +5,7 @@
 // It starts a tournament run when "START_TOURNAMENT" arrives.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "kit/ScreenFactory.h"
@@ -29,6 +30,8 @@ class TitleLayer : public engine::Layer, public ScreenFactory<TitleLayer> {
 
   TitleLayer();
   ~TitleLayer() override;
+  // Every picture the title shows at once, for decoding ahead at start-up.
+  static std::vector<std::string> pictureFiles();
   std::string className() const override { return "TitleLayer"; }
   void report(nlohmann::json& out) const override;
   void onExit() override;

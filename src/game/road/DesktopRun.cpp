@@ -7,10 +7,13 @@
 
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
+#include "engine/ImagePreload.h"
 #include "engine/Scene.h"
 #include "kit/AppSettings.h"
+#include "menus/TitleLayer.h"
 #include "platform/Application.h"
 #include "platform/BuildConfig.h"
+#include "platform/Bundle.h"
 #include "platform/CommandLine.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Device.h"
@@ -92,11 +95,27 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
     script = std::make_shared<const platform::Script>(std::move(*loaded));
   }
 
-  engine::FontRegistry::shared().registerResourceFonts(platform::resourceDirectory());
+  // fontconfig reads its configuration on a worker while the window is made.
+  engine::FontRegistry::shared().registerResourceFontsInBackground(platform::resourceDirectory());
   ScreenNavigator::installShared();
 
   AppDelegate::Options options;
   options.offscreen = o.offscreen;
+  if (!o.playWorld && !o.intro) {
+    // The title's pictures are decoded while the window is made; what the
+    // title did not take is dropped once it is built.
+    std::vector<std::string> paths;
+    for (const auto& file : TitleLayer::pictureFiles())
+      if (auto path = platform::Bundle::mainBundle().findResource(file); !path.empty()) paths.push_back(path);
+    engine::ImagePreload::shared().start(std::move(paths));
+    options.firstScene = [] {
+      engine::NodePtr title = Navigator::shared().firstScene();
+      engine::ImagePreload::shared().finish();
+      return title;
+    };
+    // The title sounds nothing before its music, which comes after its first frame.
+    options.soundAfterFirstFrame = true;
+  }
   if (o.playWorld && o.playLevel) {
     // --play W L: straight into that level, for development and measurement.
     const int world = *o.playWorld, level = *o.playLevel;

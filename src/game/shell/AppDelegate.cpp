@@ -153,8 +153,14 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
 
   AppSettings::defineUserDefaults();  // 19
 
-  SoundManager::sharedSoundManager().setBackgroundVolume(AppSettings::backgroundVolume());  // 20
-  SoundManager::sharedSoundManager().setEffectVolume(AppSettings::effectVolume());
+  auto sound = [] {  // 20
+    SoundManager::sharedSoundManager().setBackgroundVolume(AppSettings::backgroundVolume());
+    SoundManager::sharedSoundManager().setEffectVolume(AppSettings::effectVolume());
+  };
+  // Opening the device and decoding the effects would hold the first frame
+  // back; the title's music is handed on after this, so it keeps the volume.
+  if (options_.soundAfterFirstFrame && app.isAwaitingFirstFrame()) app.postAfterFirstFrame(sound);
+  else sound();
 
   ResourceManager::sharedResourceManager().loadLoadingData();  // 21
   ResourceManager::sharedResourceManager().loadData();

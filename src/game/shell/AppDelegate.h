@@ -61,6 +61,9 @@ class AppDelegate : public platform::ApplicationDelegate {
     bool offscreen = false;  // real GL frames, no visible window
     // Makes the first scene; the title screen when not given.
     std::function<engine::NodePtr()> firstScene;
+    // The sound device opens just after the first frame rather than before
+    // it: for a first scene that sounds nothing in its first frame.
+    bool soundAfterFirstFrame = false;
   };
 
   AppDelegate();

@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
-#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SharedInstance.h"
 #include "platform/UrlOpener.h"
@@ -108,7 +107,9 @@ void Ratenudge::countAndRate(bool significantEvent, bool canPrompt) {
   increment(significantEvent);
   if (canPrompt && ratingConditionsHaveBeenMet() && connectedToNetwork()) {
     std::weak_ptr<int> alive = alive_;
-    platform::MainQueue::post([this, alive]() {
+    // Over the first screen, not in its first frame: the question can wait
+    // a frame, and drawing it there would hold the title back.
+    platform::Application::shared().postAfterFirstFrame([this, alive]() {
       if (!alive.expired()) showRatingAlert();
     });
   }
