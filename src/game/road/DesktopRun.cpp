@@ -95,19 +95,23 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
     script = std::make_shared<const platform::Script>(std::move(*loaded));
   }
 
-  // fontconfig reads its configuration on a worker while the window is made.
-  engine::FontRegistry::shared().registerResourceFontsInBackground(platform::resourceDirectory());
   ScreenNavigator::installShared();
 
   AppDelegate::Options options;
   options.offscreen = o.offscreen;
-  if (!o.playWorld && !o.intro) {
-    // The title's pictures are decoded while the window is made; what the
-    // title did not take is dropped once it is built.
+  const bool titleFirst = !o.playWorld && !o.intro;
+  options.beforeWindow = [titleFirst] {
+    // fontconfig reads its configuration on a worker while the window is made.
+    engine::FontRegistry::shared().registerResourceFontsInBackground(platform::resourceDirectory());
+    if (!titleFirst) return;
+    // So are the title's pictures decoded; what the title did not take is
+    // dropped once it is built.
     std::vector<std::string> paths;
     for (const auto& file : TitleLayer::pictureFiles())
       if (auto path = platform::Bundle::mainBundle().findResource(file); !path.empty()) paths.push_back(path);
     engine::ImagePreload::shared().start(std::move(paths));
+  };
+  if (titleFirst) {
     options.firstScene = [] {
       engine::NodePtr title = Navigator::shared().firstScene();
       engine::ImagePreload::shared().finish();

@@ -115,6 +115,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
 
   session_->clearLaunchFlags();  // 6
 
+  if (options_.beforeWindow) options_.beforeWindow();
   createGLView();  // 7 and 10: the window and its GL view are one on the desktop
   // 8: the fixed-tick director stands for the display link.
 

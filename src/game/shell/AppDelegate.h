@@ -61,6 +61,11 @@ class AppDelegate : public platform::ApplicationDelegate {
     bool offscreen = false;  // real GL frames, no visible window
     // Makes the first scene; the title screen when not given.
     std::function<engine::NodePtr()> firstScene;
+    // Runs just before the window is made, SDL being up: work that overlaps
+    // the window's making starts here, not earlier. SDL's start may fork a
+    // helper (the session bus's launcher), and a child forked while other
+    // threads hold the allocator's lock can hang.
+    std::function<void()> beforeWindow;
     // The sound device opens just after the first frame rather than before
     // it: for a first scene that sounds nothing in its first frame.
     bool soundAfterFirstFrame = false;
