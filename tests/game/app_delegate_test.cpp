@@ -602,6 +602,23 @@ TEST_F(AppDelegateTest, AThresholdAnswerReachesOnlyTheDelegateThatAsked) {
   EXPECT_EQ(delegate->coinsForPrize, 100);
 }
 
+TEST_F(AppDelegateTest, TheWorkBeforeTheWindowRunsOnceAtLaunchBeforeTheFirstScene) {
+  // The desktop run starts its start-up workers here: once SDL is up (the
+  // launch comes after it), never after the first scene has been made.
+  std::vector<std::string> order;
+  AppDelegate::Options o;
+  o.headless = true;
+  o.beforeWindow = [&] { order.push_back("before window"); };
+  o.firstScene = [&] {
+    order.push_back("first scene");
+    return std::make_shared<engine::Layer>();
+  };
+  delegate = std::make_unique<AppDelegate>(o);
+  platform::Application::shared().launchForTest(*delegate, {});
+  platform::MainQueue::drain();
+  EXPECT_EQ(order, (std::vector<std::string>{"before window", "first scene"}));
+}
+
 TEST_F(AppDelegateTest, LifeCyclePausesAndStopsTheDirector) {
   launch();
   auto& director = engine::Director::sharedDirector();
