@@ -99,11 +99,13 @@ int Application::run(ApplicationDelegate& delegate, const LaunchOptions& launch,
 }
 
 void Application::postAfterFirstFrame(std::function<void()> fn) {
-  MainQueue::post([this, fn = std::move(fn)]() mutable {
-    // Only a running loop draws frames.
-    if (isAwaitingFirstFrame()) afterFirstFrame_.push_back(std::move(fn));
-    else fn();
-  });
+  MainQueue::post([this, fn = std::move(fn)]() mutable { runAfterFirstFrame(std::move(fn)); });
+}
+
+void Application::runAfterFirstFrame(std::function<void()> fn) {
+  // Only a running loop draws frames.
+  if (isAwaitingFirstFrame()) afterFirstFrame_.push_back(std::move(fn));
+  else fn();
 }
 
 void Application::outputFailed(const std::string& what) {

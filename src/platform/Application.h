@@ -87,6 +87,9 @@ class Application {
   // can wait a frame does not hold the first one back; at the next drain
   // when frames are already shown or none are drawn (tests). Any thread.
   void postAfterFirstFrame(std::function<void()> fn);
+  // On the main thread: runs `fn` now, or just after the first frame while
+  // a running loop has yet to draw it.
+  void runAfterFirstFrame(std::function<void()> fn);
   // Launched in a running loop that has yet to draw its first frame.
   bool isAwaitingFirstFrame() const { return sdlActive_ && !firstFrameShown_ && !ended_; }
 

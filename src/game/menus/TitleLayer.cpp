@@ -186,10 +186,8 @@ void TitleLayer::init() {
 
   // At start-up the music comes in just after the first frame, which its
   // decoding would hold back.
-  auto music = [] { SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack); };
-  auto& application = platform::Application::shared();
-  if (application.isAwaitingFirstFrame()) application.postAfterFirstFrame(music);
-  else music();
+  platform::Application::shared().runAfterFirstFrame(
+      [] { SoundManager::sharedSoundManager().playBackgroundMusic(MenuScreen::kMusicTrack); });
   if (AppDelegate* app = AppDelegate::sharedAppDelegate()) app->displayRewardsButton();
 
   auto label = engine::LabelTTF::create("", "Arial Rounded MT Bold", MenuScreen::pickValue(11, 22));

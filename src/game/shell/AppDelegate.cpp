@@ -160,7 +160,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::LaunchOptions& l
   };
   // Opening the device and decoding the effects would hold the first frame
   // back; the title's music is handed on after this, so it keeps the volume.
-  if (options_.soundAfterFirstFrame && app.isAwaitingFirstFrame()) app.postAfterFirstFrame(sound);
+  if (options_.soundAfterFirstFrame) app.runAfterFirstFrame(sound);
   else sound();
 
   ResourceManager::sharedResourceManager().loadLoadingData();  // 21
