@@ -1,11 +1,31 @@
 #include "engine/Image.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include <stb_image.h>
 
 namespace engine {
+namespace {
+
+// The decoder grows its buffer to whatever a PNG chunk's length field says
+// before reading it: a damaged length of 2 GB is an allocation of 2 GB. No
+// chunk of an intact file runs past the file's end.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) return true;  // not a PNG
+  for (size_t at = 8; at + 8 <= size;) {
+    const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) |
+                          size_t{data[at + 3]};
+    if (length > size - at - 8) return false;  // its data runs past the end
+    if (std::equal(data + at + 4, data + at + 8, "IEND")) break;
+    at += 12 + length;  // length, type, data, check sum
+  }
+  return true;
+}
+
+}  // namespace
 
 bool Image::initWithFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -26,6 +46,10 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
   pixels_.clear();
   if (!data || size == 0 || size > 0x7fffffff) {
     error_ = "empty image data";
+    return false;
+  }
+  if (!pngChunksFit(data, size)) {
+    error_ = "not a readable picture (a PNG chunk is longer than the file)";
     return false;
   }
   int w = 0, h = 0, channels = 0;

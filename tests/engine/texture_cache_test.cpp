@@ -220,3 +220,15 @@ TEST_F(TextureCacheTest, PicturesNotTakenAreDroppedAtTheEndOfStartUp) {
   auto& cache = TextureCache::sharedTextureCache();
   EXPECT_FALSE(cache.isPlaceholder(cache.addImage("unused.png")));
 }
+
+TEST(ImageTest, APngChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  // A 46x56 header, then a data chunk whose length says 2 GB: the decoder
+  // would grow its buffer to that before noticing the file ends.
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0,    0,    13,
+                                    'I',  'H', 'D', 'R', 0,    0,    0,    46,   0,    0,    0,    56,
+                                    8,    6,   0,   0,   0,    0x82, 0x36, 0xca, 0xb1, 0x7f, 0xff, 0xff,
+                                    0xf0, 'I', 'D', 'A', 'T',  0x68, 0x81, 0xed, 0xd8};
+  engine::Image image;
+  EXPECT_FALSE(image.initWithData(png.data(), png.size()));
+  EXPECT_NE(image.error().find("a PNG chunk is longer than the file"), std::string::npos) << image.error();
+}
