@@ -123,7 +123,8 @@ void AlertOverlay::rebuild() {
   height += m.pad;
 
   addChild(LayerColor::create({0, 0, 0, 120}, win.width, win.height), 0);
-  auto panel = LayerColor::create({kPanel.r, kPanel.g, kPanel.b, 240}, m.panelWidth, height);
+  // Opaque: the scene's own texts must not show through the message.
+  auto panel = LayerColor::create({kPanel.r, kPanel.g, kPanel.b, 255}, m.panelWidth, height);
   const Vec2 origin{(win.width - m.panelWidth) / 2, (win.height - height) / 2};
   panel->setPosition(origin);
   addChild(panel, 1);

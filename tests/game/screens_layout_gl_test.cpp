@@ -2,6 +2,8 @@
 // for what can be checked without eyes: every label and button lies inside
 // the screen, no two labels and no two buttons overlap, and every label reads
 // at a contrast of at least 4.5:1 against the pixels behind its glyphs.
+// The floating texts of play are checked over every world's sky, and an
+// alert over the busiest screen.
 // Set QUIMBLE_LAYOUT_SHOTS to a folder to keep each frame as a PNG.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AlertOverlay.h"
 #include "engine/GLView.h"
 #include "engine/LabelTTF.h"
 #include "engine/MenuItem.h"
@@ -27,6 +30,8 @@
 #include "menus/StoreSubAvatarLayer.h"
 #include "menus/TitleLayer.h"
 #include "menus_fixture.h"
+#include "platform/AlertCenter.h"
+#include "platform/AlertView.h"
 #include "platform/Log.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
@@ -374,6 +379,69 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutInsideTheScreenAndLegible) {
   closeAlerts();
   ASSERT_NE(invitationHost->designLayer, nullptr);
   check("store invitation", invitationHost->designLayer);
+}
+
+TEST_P(ScreensLayoutTest, FloatingTextsReadOverEveryWorldsSky) {
+  if (!view_) GTEST_SKIP() << "no offscreen GL ES 1.1 context";
+  struct Text {
+    const char* name;
+    void (GameLayer::*show)();
+  };
+  const Text texts[] = {{"clouds", &GameLayer::showCloudsBonus},      {"magnet", &GameLayer::showTookMagnet},
+                        {"double", &GameLayer::showTookDoublePoints}, {"time", &GameLayer::showTookExtraTime},
+                        {"speed", &GameLayer::showTookSpeed},         {"booster", &GameLayer::showTookBooster},
+                        {"boom", &GameLayer::showBoomBonus},          {"launch", &GameLayer::showLaunchBonus},
+                        {"size", &GameLayer::showTookEnlarge}};
+  for (int world = 1; world <= 6; ++world) {
+    GameLayer* game = play(world);
+    for (const Text& t : texts) {
+      (game->*t.show)();  // just shown: full opacity, at its first size
+      ASSERT_EQ(game->floatingTexts().size(), 1u) << t.name;
+      EXPECT_EQ(game->floatingTexts()[0]->getOpacity(), 255) << t.name;
+      check("floating " + std::string(t.name) + " " + std::to_string(world), game);
+      game->floatingTexts()[0]->removeFromParentAndCleanup(true);
+    }
+  }
+}
+
+TEST_P(ScreensLayoutTest, AnAlertHidesTheScreenBelowItsMessage) {
+  if (!view_) GTEST_SKIP() << "no offscreen GL ES 1.1 context";
+  // The upgrades tab: pictures of text and read-outs right across the middle.
+  showNow(StoreLayer::node());
+  auto* store = shownAs<StoreLayer>();
+  ASSERT_NE(store, nullptr);
+  store->actionShowSelUpgrade(nullptr);
+  tick(10);
+  auto overlay = engine::AlertOverlay::current();
+  if (!overlay) overlay = engine::AlertOverlay::install();
+  platform::AlertView::create("Purchase failed",
+                              "The store could not be reached. Nothing was charged; try again later.", "OK")
+      ->show();
+  tick(2);
+  ASSERT_NE(overlay->messageLabel(), nullptr);
+  check("alert over the store", overlay.get());
+
+  // Behind the message, with the alert's texts hidden, lies the panel alone:
+  // one colour, whatever the screen below draws there.
+  Glyphs message;
+  ASSERT_TRUE(glyphsOf(overlay->messageLabel().get(), message));
+  std::vector<engine::LabelTTF*> labels;
+  std::vector<engine::MenuItem*> buttons;
+  collect(overlay.get(), labels, buttons);
+  for (auto* l : labels) l->setOpacity(0);
+  const Frame behind = render();
+  const int x0 = static_cast<int>(message.ink.x0 * behind.scale), x1 = static_cast<int>(message.ink.x1 * behind.scale);
+  const int y0 = static_cast<int>(message.ink.y0 * behind.scale), y1 = static_cast<int>(message.ink.y1 * behind.scale);
+  const testsupport::Rgb panel = behind.at(x0, y0);
+  int differing = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const testsupport::Rgb c = behind.at(x, y);
+      if (std::abs(c.r - panel.r) > 2 || std::abs(c.g - panel.g) > 2 || std::abs(c.b - panel.b) > 2) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "the screen shows through the alert's panel";
+  for (auto* l : labels) l->setOpacity(255);
+  platform::AlertCenter::shared().pressButton(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScreensLayoutTest,

@@ -14,11 +14,13 @@
 #include "kit/GrowButton.h"
 #include "platform/Device.h"
 #include "play/HudPlate.h"
+#include "play/TextOutline.h"
 
 namespace {
 constexpr const char* kFont = "Sphericals";
 constexpr const char* kFloatingFont = "Sphericals";
 constexpr int kFloatingTag = 0x71e;  // marks the floating texts among the layer's children
+constexpr float kOutlineShare = 0.09f;  // a floating text's outline, as a share of its font size
 bool isPad() { return platform::Device::current().isPad(); }
 float pick(float phone, float pad) { return isPad() ? pad : phone; }
 engine::Vec2 pickPoint(engine::Vec2 phone, engine::Vec2 pad) { return isPad() ? pad : phone; }
@@ -150,10 +152,13 @@ void PlayHud::showTouchMe(bool show) {
 
 void PlayHud::showFloatingText(const std::string& text, int k, float seconds, float scale) {
   if (!layer_) return;
-  auto label = engine::LabelTTF::create("11", kFloatingFont, isPad() ? 40.0f : 17.5f);
+  auto label = engine::LabelTTF::create("11", kFloatingFont, fontSize());
   label->setString(text);
   label->setPosition(static_cast<float>(screenW_ / 2), static_cast<float>(screenH_ * k / 16));
   label->setTag(kFloatingTag);
+  // White on the snow world's sky reads at under 2:1; the outline carries it.
+  if (TextOutline* outline = TextOutline::addTo(*label, fontSize() * kOutlineShare))
+    outline->runAction(engine::FadeOut::create(seconds));
   label->runAction(engine::ScaleTo::create(seconds, scale));
   engine::Node* raw = label.get();
   label->runAction(engine::Sequence::create(
