@@ -14,6 +14,7 @@
 #include "play/GameCompleteLayer.h"
 #include "play/GameOverLayer.h"
 #include "play/PauseLayer.h"
+#include "play/RunEndOverlay.h"
 #include "services/ServiceRecorder.h"
 #include "testsupport/LogCapture.h"
 
@@ -126,6 +127,31 @@ TEST_F(GameLayerEndsTest, TheFirstOfTwoEndsInOneTickWins) {
     EXPECT_EQ(g.isObjectiveComplete(), c.expected == GameLayer::RunState::Complete);
     layer.reset();
   }
+}
+
+TEST_F(GameLayerEndsTest, TheScoreAtTheTopIsTheOverlaysWhateverTickTheRunEndsOn) {
+  for (bool complete : {false, true})
+    for (int extraTicks = 0; extraTicks < 3; ++extraTicks) {  // one of them ends between two refreshes
+      SCOPED_TRACE(std::string(complete ? "level end" : "game over") + ", " + std::to_string(extraTicks));
+      engine::Director::resetSharedDirector();
+      DataManager::releaseDataManager();
+      GameLayer& g = play(1, 1);
+      tap();
+      tick(4 + extraTicks);
+      g.setMScore(77624);
+      if (complete) placeHero(g.terrain()->continentStartIslandEndPos().x + 5, 3000);
+      else catchUp();
+      g.setMScore(77640);
+      tick(30);
+      const RunEndOverlay* overlay = nullptr;
+      for (const auto& child : g.getChildren())
+        if (auto* o = dynamic_cast<RunEndOverlay*>(child.get())) overlay = o;
+      ASSERT_NE(overlay, nullptr);
+      EXPECT_EQ(overlay->score(), g.getMScore());
+      EXPECT_EQ(g.scoreFont()->getString(), "SCORE:" + std::to_string(overlay->score()));
+      EXPECT_EQ(g.getDisplayedScore(), overlay->score());
+      layer.reset();
+    }
 }
 
 TEST_F(GameLayerEndsTest, RocketRunsTwoMonotonicSecondsEvenWhenTheWallClockGoesBack) {

@@ -225,7 +225,7 @@ void GameLayer::actionGameOver() {
   overlay->setIsMultiplayer(isMultiplayer);
   overlay->setTarget([this](GameOverLayer* o) { actionResumeForOverDialog(o->nextLevel()); });
   changePlayerDone(0);
-  drawScore();
+  drawFinalScore();
   runEnd_.fill(*overlay, runResult());
   addChild(overlay, 2);
   hud_.showWallet(AppSettings::getMyQC());
@@ -257,7 +257,7 @@ void GameLayer::actionGameCompleted() {
   overlay->setTarget([this](GameCompleteLayer* o) { actionResumeForOverDialog(o->nextLevel()); });
   changePlayerDone(0);
   overlay->setGold(_coinsTakenInLevel);
-  drawScore();
+  drawFinalScore();
   runEnd_.fill(*overlay, runResult());
   // The overlay grades the run and stores the stars itself.
   addChild(overlay, 2);

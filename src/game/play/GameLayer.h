@@ -77,6 +77,9 @@ class GameLayer : public engine::Layer, public HeroListener, public Terrain::Gam
   void update(float dt) override;
   void updateClock(float dt);
   void drawScore();
+  // At a run's end: the score at the top is the one the overlay shows,
+  // whatever tick the run ended on.
+  void drawFinalScore();
   void fadeOutSunriseLayer();
   void countPlayingTime() { ++playingTime; }
   // The wall-clock second (whole seconds since 1970).

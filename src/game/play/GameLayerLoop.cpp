@@ -127,6 +127,11 @@ void GameLayer::drawScore() {
   hud_.showScore(mScore);
 }
 
+void GameLayer::drawFinalScore() {
+  displayedScore = mScore;
+  hud_.showScore(mScore);
+}
+
 void GameLayer::fadeOutSunriseLayer() {
   _hero->wake();
   tapDown = false;
