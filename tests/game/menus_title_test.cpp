@@ -1,10 +1,12 @@
 // The title: its timed bonus, the tournament start, the mute toggle, what
 // happens once per stay in the foreground, and the buttons that stay on it.
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/AudioEngine.h"
+#include "engine/LabelTTF.h"
 #include "engine/MenuItem.h"
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
@@ -139,6 +141,37 @@ TEST_F(MenusTitleTest, CountdownLabelAndLook) {
   EXPECT_TRUE(t->btnCollection->getVisible());
   EXPECT_FALSE(t->btnCollection_gray->getVisible());
   EXPECT_FALSE(t->btnCollection_gray->isEnabled());
+}
+
+TEST_F(MenusTitleTest, TheCountdownStaysClearOfTheGiftAtTheTopOfItsPulse) {
+  auto worldBox = [](const engine::Node& n) {
+    const engine::AffineTransform t = n.getParent()->nodeToWorldTransform();
+    const engine::Rect b = n.boundingBox();
+    const engine::Vec2 lo = t.apply(b.origin), hi = t.apply({b.origin.x + b.size.width, b.origin.y + b.size.height});
+    return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  };
+  for (auto profile : {platform::DeviceProfile::IPad, platform::DeviceProfile::IPhone}) {
+    SCOPED_TRACE(profile == platform::DeviceProfile::IPad ? "pad" : "phone");
+    engine::Director::resetSharedDirector();
+    platform::Device::current().setProfile(profile);
+    launch();
+    TitleLayer* t = freshTitle(0);  // ready: the live gift pulses
+    tick(31);
+    const engine::LabelTTF* countdown = nullptr;
+    for (const auto& c : t->getChildren())
+      if (auto* l = dynamic_cast<engine::LabelTTF*>(c.get())) countdown = l;
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_EQ(countdown->getString(), "00:00:00");
+    float largest = 0, worst = -1e9f;  // the most the gift's top rises over the label's foot
+    for (int i = 0; i < 150; ++i) {  // more than one whole pulse
+      tick();
+      largest = std::max(largest, t->btnCollection->getScale());
+      const engine::Rect gift = worldBox(*t->btnCollection), label = worldBox(*countdown);
+      worst = std::max(worst, gift.origin.y + gift.size.height - label.origin.y);
+    }
+    EXPECT_NEAR(largest, 1.3f, 0.02f);
+    EXPECT_LE(worst, 0.0f) << "the gift covers the countdown by " << worst << " points";
+  }
 }
 
 TEST_F(MenusTitleTest, TournamentStartAndTheTitleThatLeft) {

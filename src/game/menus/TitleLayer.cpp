@@ -103,6 +103,7 @@ constexpr ButtonArt kButtonArt[] = {
 constexpr const char* kBackground[] = {"titleBG.jpg", "titleBG-iPad.jpg"};
 constexpr const char* kCollectOn[] = {"ThemeCollect_on.png", "ThemeCollect_on-iPad.png"};
 constexpr const char* kCollectOff[] = {"ThemeCollect_off.png", "ThemeCollect_off-iPad.png"};
+constexpr float kCollectPulse = 1.3f;  // the live gift's largest scale
 std::string pick(const char* const (&names)[2]) { return MenuScreen::pick(names[0], names[1]); }
 }  // namespace
 
@@ -192,7 +193,12 @@ void TitleLayer::init() {
 
   auto label = engine::LabelTTF::create("", "Arial Rounded MT Bold", MenuScreen::pickValue(11, 22));
   label->setColor({0, 0, 0});
-  label->setPosition(MenuScreen::pickPoint({47, 80}, {101, 192}));
+  // Just above the gift at the peak of its pulse, where its bow would cover
+  // the countdown at the usual place (an empty text keeps its line's height).
+  const engine::Vec2 at = MenuScreen::pickPoint({47, 80}, {101, 192});
+  const float clear =
+      collectAt.y + collect->getContentSize().height * kCollectPulse / 2 + label->getContentSize().height / 2;
+  label->setPosition(at.x, std::max(at.y, clear));
   bonusLabel = label.get();
   addChild(label, 0);
 
@@ -330,7 +336,7 @@ void TitleLayer::chooseBonusLook() {
 void TitleLayer::startBonusTimer() {
   using namespace engine;
   btnCollection->runAction(
-      RepeatForever::create(Sequence::create({ScaleTo::create(1.0f, 1.3f), ScaleTo::create(1.0f, 1.0f)})));
+      RepeatForever::create(Sequence::create({ScaleTo::create(1.0f, kCollectPulse), ScaleTo::create(1.0f, 1.0f)})));
   btnCollection->runAction(RepeatForever::create(
       Sequence::create({TintTo::create(1.0f, 255, 255, 255), TintTo::create(1.0f, 200, 200, 200)})));
   chooseBonusLook();
