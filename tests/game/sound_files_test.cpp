@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/PropertyList.h"
 
 namespace {
 
@@ -40,12 +43,20 @@ struct Decoded {
 bool decode(const std::string& path, Decoded& out) {
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &out.info);
   if (!f) return false;
+  // A peak above full scale must show, not be cut to 1.
+  sf_command(f, SFC_SET_CLIPPING, nullptr, SF_FALSE);
   std::vector<float> block(4096 * std::max(1, out.info.channels));
   sf_count_t n;
   while ((n = sf_readf_float(f, block.data(), 4096)) > 0)
     out.samples.insert(out.samples.end(), block.begin(), block.begin() + n * out.info.channels);
   sf_close(f);
   return true;
+}
+
+float peakOf(const std::vector<float>& s) {
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  return peak;
 }
 
 double rms(const std::vector<float>& s, size_t from, size_t to) {
@@ -80,9 +91,7 @@ TEST(SoundFiles, EveryManifestSoundDecodesWithSoundInIt) {
       EXPECT_LE(seconds, 3.0);
     }
     EXPECT_GT(rms(d.samples, 0, d.samples.size()), 0.02) << "silent";
-    float peak = 0;
-    for (float s : d.samples) peak = std::max(peak, std::fabs(s));
-    EXPECT_LE(peak, 1.0f) << "clips";
+    EXPECT_LE(peakOf(d.samples), 1.0f) << "clips";
   }
 }
 
@@ -98,4 +107,29 @@ TEST(SoundFiles, MusicLoopsStartAtOnceSoTheRepeatHasNoGap) {
     ASSERT_GT(d.samples.size(), fiveMs);
     EXPECT_GT(rms(d.samples, 0, fiveMs), 0.005) << "the loop starts with silence";
   }
+}
+
+TEST(SoundFiles, EffectsKeepTheirHeadroomAndNothingClipsOverTheMusic) {
+  const double minus1dB = std::pow(10.0, -1.0 / 20);
+  double loudestEffect = 0, loudestMusic = 0;
+  for (const Entry& e : soundEntries()) {
+    SCOPED_TRACE(e.file);
+    Decoded d;
+    ASSERT_TRUE(decode(std::string(QUIMBLE_RESOURCES) + "/" + e.file, d));
+    const double peak = peakOf(d.samples);
+    if (e.kind == "sound") {
+      EXPECT_LE(peak, minus1dB) << "peaks at " << 20 * std::log10(peak) << " dBFS";
+      loudestEffect = std::max(loudestEffect, peak);
+    } else {
+      loudestMusic = std::max(loudestMusic, peak);
+    }
+  }
+  // At the volumes a new player starts with.
+  auto defaults = platform::PropertyList::readFile(std::string(QUIMBLE_RESOURCES) + "/option.plist");
+  ASSERT_TRUE(defaults && defaults->find("music") && defaults->find("effect"));
+  const double music = defaults->find("music")->number(), effects = defaults->find("effect")->number();
+  ASSERT_GT(music, 0);
+  ASSERT_GT(effects, 0);
+  EXPECT_LE(loudestMusic * music + loudestEffect * effects, 1.0)
+      << "music " << loudestMusic << " x " << music << " with an effect " << loudestEffect << " x " << effects;
 }

@@ -38,10 +38,15 @@ void Mix::add(size_t i, double v, double pan) {
   right[i] += static_cast<float>(v * std::sin(a));
 }
 
-void Mix::normalize(double peak) {
+double Mix::peak() const {
   float top = 0;
   for (float s : left) top = std::max(top, std::fabs(s));
   for (float s : right) top = std::max(top, std::fabs(s));
+  return top;
+}
+
+void Mix::normalize(double peak) {
+  const double top = this->peak();
   if (top <= 0) return;
   float k = static_cast<float>(peak / top);
   for (float& s : left) s *= k;

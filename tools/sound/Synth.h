@@ -37,6 +37,8 @@ struct Mix {
   void add(size_t i, double v, double pan = 0);
   // Scales so that the loudest sample is at `peak`.
   void normalize(double peak);
+  // The loudest sample's magnitude.
+  double peak() const;
   // Folds everything past `frames` back onto the start, so a loop's tails
   // ring into its beginning, and cuts the mix to that length.
   void wrapTo(size_t frames);
