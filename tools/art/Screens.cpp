@@ -1,5 +1,6 @@
 // Menu screens: the title, world selection, help, the options screen with its
 // sliders and sprite frames, and the loading picture.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 #include "AvatarPieces.h"
 #include "Canvas.h"
 #include "Icons.h"
+#include "Pickups.h"
 #include "RecipeBook.h"
 #include "WorldTheme.h"
 
@@ -105,11 +107,19 @@ void helpOverlay(cairo_t* cr, double w, double h) {
         cairo_set_line_width(cr, 3 * u);
         cairo_stroke(cr);
         break;
-      case 2:
-        goldCoin(cr, px - 14 * u, cy - 10 * u, 10 * u);
-        goldCoin(cr, px + 10 * u, cy - 16 * u, 10 * u);
-        iconMagnet(cr, px - 2 * u, cy + 16 * u, 22 * u);
+      case 2: {
+        // A coin and the five power-ups as play draws them, three by two in
+        // the room left of the caption.
+        const double room = panelW * 0.43 - 14 * u, step = std::min(25 * u, room / 3), size = step * 0.86;
+        const double left = cx - panelW / 2 + 10 * u + step / 2, row = step * 0.55;
+        goldCoin(cr, left, cy - row, size / 2 - 1.5 * u);
+        for (size_t k = 0; k < kPowerUps.size(); ++k) {
+          const size_t slot = k + 1;
+          drawPickupAt(cr, kPowerUps[k], left + static_cast<double>(slot % 3) * step, cy + (slot < 3 ? -row : row),
+                       size);
+        }
         break;
+      }
       default:
         quimble(cr, px + 16 * u, cy, 0.6 * u, 0, BodyFrame::Mouth2);
         cairo_arc(cr, px - 18 * u, cy - 4 * u, 16 * u, 0, 2 * M_PI);
