@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Canvas.h"
@@ -46,6 +47,17 @@ DrawFn captionFace(std::string caption, Color base, bool pressed, IconFn icon = 
       room = w - h * 1.2;
     }
     text(cr, caption, tx, h / 2 - 1 + dy, h * 0.42, {1, 1, 1}, darker(base, 0.65), h * 0.05, room);
+  };
+}
+
+// A store tab is narrow for its word: the caption takes the width inside the
+// rim, the three at much the same size, and its outline stays thin so that
+// letters this small keep sharp.
+DrawFn tabFace(std::string caption, Color base, bool pressed) {
+  return [=](cairo_t* cr, double w, double h) {
+    face(cr, w, h, base, pressed, h * 0.38);
+    const double dy = pressed ? 1.2 : 0;
+    text(cr, caption, w / 2, h / 2 - 1 + dy, h * 0.26, {1, 1, 1}, darker(base, 0.65), h * 0.02, w - h * 0.22);
   };
 }
 
@@ -226,9 +238,10 @@ void addButtonRecipes(RecipeBook& b) {
 
   // store frame and tabs
   round(b, "btClose", 36, kRed, white(iconCross));
-  caption(b, "btAvatar", 84, 58, "AVATAR", kPurple);
-  caption(b, "btUpGrades", 84, 58, "UPGRADES", kBlue);
-  caption(b, "btPowerUps", 84, 58, "POWER-UPS", kRed);
+  for (const auto& [stem, word, base] : {std::tuple{"btAvatar", "AVATAR", kPurple},
+                                         std::tuple{"btUpGrades", "UPGRADES", kBlue},
+                                         std::tuple{"btPowerUps", "POWER-UPS", kRed}})
+    button(b, stem, 84, 58, [&](bool p) { return tabFace(word, base, p); });
   IconFn cats[5] = {plain(iconFace), plain(iconHat), plain(iconGlasses), plain(iconFlag), plain(iconShirt)};
   for (int i = 0; i < 5; ++i) {
     IconFn icon = cats[i];
