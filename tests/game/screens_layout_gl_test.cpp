@@ -402,6 +402,15 @@ TEST_P(ScreensLayoutTest, FloatingTextsReadOverEveryWorldsSky) {
       game->floatingTexts()[0]->removeFromParentAndCleanup(true);
     }
   }
+  // Its outline fades with the text: no dark ghost of the word is left.
+  GameLayer* game = play(1);
+  game->showTookMagnet();
+  tick(36);
+  ASSERT_EQ(game->floatingTexts().size(), 1u);
+  engine::LabelTTF* text = game->floatingTexts()[0];
+  ASSERT_LT(text->getOpacity(), 200);
+  ASSERT_FALSE(text->getChildren().empty());
+  for (const auto& c : text->getChildren()) EXPECT_NEAR(c->getOpacity(), text->getOpacity(), 2);
 }
 
 TEST_P(ScreensLayoutTest, AnAlertHidesTheScreenBelowItsMessage) {
