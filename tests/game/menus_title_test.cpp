@@ -163,7 +163,7 @@ TEST_F(MenusTitleTest, TheCountdownStaysClearOfTheGiftAtTheTopOfItsPulse) {
     ASSERT_NE(countdown, nullptr);
     ASSERT_EQ(countdown->getString(), "00:00:00");
     float largest = 0, worst = -1e9f;  // the most the gift's top rises over the label's foot
-    for (int i = 0; i < 150; ++i) {  // more than one whole pulse
+    for (int i = 0; i < 150; ++i) {    // more than one whole pulse
       tick();
       largest = std::max(largest, t->btnCollection->getScale());
       const engine::Rect gift = worldBox(*t->btnCollection), label = worldBox(*countdown);

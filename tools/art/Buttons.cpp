@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Canvas.h"
@@ -238,10 +237,14 @@ void addButtonRecipes(RecipeBook& b) {
 
   // store frame and tabs
   round(b, "btClose", 36, kRed, white(iconCross));
-  for (const auto& [stem, word, base] : {std::tuple{"btAvatar", "AVATAR", kPurple},
-                                         std::tuple{"btUpGrades", "UPGRADES", kBlue},
-                                         std::tuple{"btPowerUps", "POWER-UPS", kRed}})
-    button(b, stem, 84, 58, [&](bool p) { return tabFace(word, base, p); });
+  struct Tab {
+    const char* stem;
+    const char* word;
+    Color base;
+  };
+  for (const Tab& tab :
+       {Tab{"btAvatar", "AVATAR", kPurple}, Tab{"btUpGrades", "UPGRADES", kBlue}, Tab{"btPowerUps", "POWER-UPS", kRed}})
+    button(b, tab.stem, 84, 58, [&tab](bool p) { return tabFace(tab.word, tab.base, p); });
   IconFn cats[5] = {plain(iconFace), plain(iconHat), plain(iconGlasses), plain(iconFlag), plain(iconShirt)};
   for (int i = 0; i < 5; ++i) {
     IconFn icon = cats[i];

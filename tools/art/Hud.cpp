@@ -164,8 +164,7 @@ void addHudRecipes(RecipeBook& b) {
   for (Pickup kind : kPowerUps)
     both(b, pickupFile(kind), "-hd", kPickupSize, kPickupSize, kHd,
          [kind](cairo_t* cr, double w, double h) { drawPickup(cr, kind, w, h); });
-  both(b, "coin_dead", "-hd", 34, 34, kHd,
-       [](cairo_t* cr, double w, double h) { drawPickup(cr, Pickup::Dead, w, h); });
+  both(b, "coin_dead", "-hd", 34, 34, kHd, [](cairo_t* cr, double w, double h) { drawPickup(cr, Pickup::Dead, w, h); });
 
   // the hero's overlays and the particle
   both(b, "magnet", "-hd", 80, 80, kHd, magnetAura);

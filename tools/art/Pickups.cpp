@@ -88,12 +88,8 @@ void drawPickup(cairo_t* cr, Pickup kind, double w, double h) {
       iconSpeed(cr, w / 2, h / 2, w * 0.75);
       break;
     }
-    case Pickup::Time:
-      clockFace(cr, w, h);
-      break;
-    case Pickup::Dead:
-      deadPickup(cr, w, h);
-      break;
+    case Pickup::Time: clockFace(cr, w, h); break;
+    case Pickup::Dead: deadPickup(cr, w, h); break;
     case Pickup::DoublePoints: {
       cairo_move_to(cr, w / 2, 1);
       cairo_line_to(cr, w - 1, h / 2);

@@ -196,8 +196,8 @@ void TitleLayer::init() {
   // Just above the gift at the peak of its pulse, where its bow would cover
   // the countdown at the usual place (an empty text keeps its line's height).
   const engine::Vec2 at = MenuScreen::pickPoint({47, 80}, {101, 192});
-  const float clear =
-      collectAt.y + collect->getContentSize().height * kCollectPulse / 2 + label->getContentSize().height / 2;
+  const float clear = collectAt.y + collect->getContentSize().height * kCollectPulse / 2 +
+                      label->getContentSize().height / 2;
   label->setPosition(at.x, std::max(at.y, clear));
   bonusLabel = label.get();
   addChild(label, 0);

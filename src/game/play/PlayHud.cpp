@@ -19,7 +19,7 @@
 namespace {
 constexpr const char* kFont = "Sphericals";
 constexpr const char* kFloatingFont = "Sphericals";
-constexpr int kFloatingTag = 0x71e;  // marks the floating texts among the layer's children
+constexpr int kFloatingTag = 0x71e;     // marks the floating texts among the layer's children
 constexpr float kOutlineShare = 0.09f;  // a floating text's outline, as a share of its font size
 bool isPad() { return platform::Device::current().isPad(); }
 float pick(float phone, float pad) { return isPad() ? pad : phone; }
