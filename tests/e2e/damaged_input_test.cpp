@@ -92,6 +92,36 @@ TEST_F(DamagedInputTest, CheckResourcesNamesAndRefusesEveryDamagedFile) {
   EXPECT_EQ(good.status, 0) << good.output();
 }
 
+// An empty or cut manifest once passed ("all 0 resources load"), and so did
+// a half string table whose reader logged "unterminated string".
+TEST_F(DamagedInputTest, CheckResourcesFailsOnACutManifestOrAReaderThatComplains) {
+  const std::string manifest = slurp(fs::path(QUIMBLE_RESOURCES) / "manifest.txt");
+  const std::string strings = slurp(fs::path(QUIMBLE_RESOURCES) / "English.strings");
+  ASSERT_NE(manifest.find("xml world3.xml\n"), std::string::npos);
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string content;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an empty manifest", "manifest.txt", "", "lacks"},
+      {"a 20-byte manifest", "manifest.txt", manifest.substr(0, 20), "lacks"},
+      {"a manifest without one world", "manifest.txt", replaceFirst(manifest, "xml world3.xml\n", ""),
+       "lacks xml \"world3.xml\""},
+      {"half a string table", "English.strings", strings.substr(0, strings.size() / 2), "unterminated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path res = resourcesWith(c.file, "");
+    std::ofstream(res / c.file, std::ios::binary) << c.content;
+    const ProgramRun r = quimble("--resources " + res.string() + " --check-resources");
+    EXPECT_EQ(r.status, 1) << r.output();
+    EXPECT_NE(r.output().find(c.logged), std::string::npos) << r.output();
+    EXPECT_EQ(r.output().find("all "), std::string::npos) << r.output();
+  }
+}
+
 // An endless or huge --script or --config once grew the game until memory
 // ran out; a folder was taken silently. Each is a bad option now.
 TEST_F(DamagedInputTest, AScriptOrSettingsFileThatCannotBeTakenIsABadOption) {
