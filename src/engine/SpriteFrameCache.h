@@ -36,6 +36,11 @@ class SpriteFrameCache {
   void removeUnusedSpriteFrames();
   void removeSpriteFrameByName(const std::string& name);
   size_t count() const { return frames_.size(); }
+  std::vector<std::string> frameNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : frames_) names.push_back(entry.first);
+    return names;
+  }
 
  private:
   bool addFromData(const std::vector<uint8_t>& data, const std::string& plistName, TexturePtr texture,
