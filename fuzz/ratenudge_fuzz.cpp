@@ -13,10 +13,10 @@
 #include "shell/Ratenudge.h"
 
 namespace {
-const char* const kKeys[] = {"kRatenudgeCurrentVersion",      "kRatenudgeFirstUseDate",
-                             "kRatenudgeUseCount",            "kRatenudgeSignificantEventCount",
-                             "kRatenudgeRatedCurrentVersion", "kRatenudgeDeclinedToRate",
-                             "kRatenudgeReminderRequestDate"};
+const char* const kKeys[] = {
+    "kRatenudgeCurrentVersion",        "kRatenudgeFirstUseDate",        "kRatenudgeUseCount",
+    "kRatenudgeSignificantEventCount", "kRatenudgeRatedCurrentVersion", "kRatenudgeDeclinedToRate",
+    "kRatenudgeReminderRequestDate"};
 
 int64_t eightBytes(const std::string& s) {
   int64_t v = 0;

@@ -33,9 +33,10 @@ bool withinBound(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size <= platform::BoundedFile::kFileLimit) return true;
-  platform::logError("FontRegistry: the font file " + path + " is not used: " +
-                     (ec ? ec.message() : "it is larger than " +
-                                              platform::BoundedFile::describeLimit(platform::BoundedFile::kFileLimit)));
+  platform::logError(
+      "FontRegistry: the font file " + path + " is not used: " +
+      (ec ? ec.message()
+          : "it is larger than " + platform::BoundedFile::describeLimit(platform::BoundedFile::kFileLimit)));
   return false;
 }
 }  // namespace

@@ -71,7 +71,8 @@ float pixelsOf(const PlistValue* node) {
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
   std::string why;
-  if (platform::BoundedFile::read(path, platform::BoundedFile::kFileLimit, out, why) == platform::BoundedFile::Status::Ok)
+  if (platform::BoundedFile::read(path, platform::BoundedFile::kFileLimit, out, why) ==
+      platform::BoundedFile::Status::Ok)
     return true;
   platform::logError("SpriteFrameCache: " + why);
   return false;
@@ -157,11 +158,10 @@ bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::
     bool rotated = false;
     bool ok = true;
     if (format == 0) {
-      rect = Rect(pixelsOf(item(f, "x")), pixelsOf(item(f, "y")),
-                  pixelsOf(item(f, "width")), pixelsOf(item(f, "height")));
+      rect = Rect(pixelsOf(item(f, "x")), pixelsOf(item(f, "y")), pixelsOf(item(f, "width")),
+                  pixelsOf(item(f, "height")));
       offset = Vec2(pixelsOf(item(f, "offsetX")), pixelsOf(item(f, "offsetY")));
-      original = Size(std::abs(pixelsOf(item(f, "originalWidth"))),
-                      std::abs(pixelsOf(item(f, "originalHeight"))));
+      original = Size(std::abs(pixelsOf(item(f, "originalWidth"))), std::abs(pixelsOf(item(f, "originalHeight"))));
     } else {
       bool v3 = format == 3;
       auto r = numbersOf(stringOf(item(f, v3 ? "textureRect" : "frame")));

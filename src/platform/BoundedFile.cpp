@@ -28,7 +28,8 @@ BoundedFile::Status readInto(const std::string& path, size_t limit, Buffer& out,
     return status;
   };
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(BoundedFile::Status::Unreadable, " cannot be read: " + std::string(std::strerror(errno)));
+  if (::fstat(fd, &st) != 0)
+    return fail(BoundedFile::Status::Unreadable, " cannot be read: " + std::string(std::strerror(errno)));
   if (S_ISDIR(st.st_mode)) return fail(BoundedFile::Status::NotAFile, " is a folder, not a file");
   const std::string tooLarge = " is larger than the " + BoundedFile::describeLimit(limit) + " such a file may have";
   if (S_ISREG(st.st_mode)) {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/BinaryPropertyList.h"
-#include "platform/Bundle.h"
 #include "platform/BoundedFile.h"
+#include "platform/Bundle.h"
 #include "platform/Log.h"
 
 namespace platform {

@@ -135,8 +135,7 @@ void LocalGameCenter::loadScores(const std::string& category, LeaderboardTimeSco
     if (it != boards.end() && it->is_object() && rangeStart <= 1 && rangeStart + rangeLength > 1) {
       std::optional<std::pair<int64_t, int64_t>> best;  // value, date
       if (scope == LeaderboardTimeScope::AllTime) {
-        if (auto b = it->find("best"); b != it->end() && b->is_object())
-          best = {{valueAt(*b), dateAt(*b)}};
+        if (auto b = it->find("best"); b != it->end() && b->is_object()) best = {{valueAt(*b), dateAt(*b)}};
       } else {
         int64_t now = platform::Clock::shared().wallSeconds();
         int64_t span = scope == LeaderboardTimeScope::Week ? kWeekSeconds : 86400;

@@ -22,8 +22,8 @@ void LocalRewards::update() {
     auto self = weak.lock();
     if (!self) return;
     auto state = JsonFile::read(kFile);
-    const int n = state ? static_cast<int>(platform::JsonFields::integer(*state, "pending", 0, INT_MAX, 0,
-                                                                           JsonFile::path(kFile)))
+    const int n = state ? static_cast<int>(
+                              platform::JsonFields::integer(*state, "pending", 0, INT_MAX, 0, JsonFile::path(kFile)))
                         : 0;
     self->refreshed_ = true;
     self->setPending(n);

@@ -96,8 +96,11 @@ TEST_F(RatenudgeTest, StoredCountsAndDatesOutOfRangeStartAfresh) {
     platform::DefaultsValue useCount;
   };
   const double inf = std::numeric_limits<double>::infinity();
-  const Case cases[] = {{"the 64-bit maximum", int64_t{INT64_MAX}}, {"1e300", 1e300},      {"inf", inf},
-                        {"-inf", -inf},                             {"negative", int64_t{-7}}};
+  const Case cases[] = {{"the 64-bit maximum", int64_t{INT64_MAX}},
+                        {"1e300", 1e300},
+                        {"inf", inf},
+                        {"-inf", -inf},
+                        {"negative", int64_t{-7}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     d.setString("kRatenudgeCurrentVersion", Ratenudge::bundleVersion());

@@ -126,7 +126,7 @@ TEST_F(LocalNotificationsTest, ABrokenFileIsLoggedAndStartsEmpty) {
 // a past one and was shown at once; such an entry is dropped, the others kept.
 TEST_F(LocalNotificationsTest, ADateOutOfTheClocksRangeIsDroppedNotShown) {
   clock->setWall(std::chrono::system_clock::from_time_t(1800000000));  // 2027-01-15T08:00:00Z
-  const int64_t kept = 1800003600000;                                   // an hour later, in ms
+  const int64_t kept = 1800003600000;                                  // an hour later, in ms
   for (const char* date : {"9300000000000000", "9223372036854775807", "-9223372036854775808", "1e300", "-5",
                            "18446744073709551615", "\"soon\""}) {
     SCOPED_TRACE(date);

@@ -36,8 +36,7 @@ TEST_F(DataFilesTest, AttributionCountsStayInRange) {
   const Case cases[] = {{"9223372036854775807", 1}, {"-3", 1}, {"1e300", 1}, {"2147483647", 2147483647}, {"41", 42}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.activations);
-    put("attribution.json",
-        std::string(R"({"installTime": 1700000000, "activations": )") + c.activations + "}");
+    put("attribution.json", std::string(R"({"installTime": 1700000000, "activations": )") + c.activations + "}");
     InstallAttribution::setShared(nullptr);
     auto& a = InstallAttribution::shared();
     a.notifyAppID("512345678;Zx8Yw7Vu6Ts5Rq4Po3Nm2L");

@@ -223,9 +223,8 @@ bool DataManager::loadWorldData(int world) {
   }
   const std::string path = platform::Bundle::mainBundle().pathForResource(name, "xml");
   std::string text, why;
-  const auto status =
-      path.empty() ? platform::BoundedFile::Status::Missing
-                   : platform::BoundedFile::read(path, kMaxWorldFileBytes, text, why);
+  const auto status = path.empty() ? platform::BoundedFile::Status::Missing
+                                   : platform::BoundedFile::read(path, kMaxWorldFileBytes, text, why);
   if (status == platform::BoundedFile::Status::TooLarge) {
     std::error_code ec;
     fileName_ = name + ".xml";

@@ -47,8 +47,8 @@ int64_t storedCount(const char* key) {
   auto& d = platform::UserDefaults::standardUserDefaults();
   const int64_t n = d.integerForKey(key);
   if (n >= 0 && n <= INT_MAX) return n;
-  platform::logError(std::string("rating prompt: \"") + key + "\" holds " + std::to_string(n) +
-                     ", not a count 0.." + std::to_string(INT_MAX) + "; using 0");
+  platform::logError(std::string("rating prompt: \"") + key + "\" holds " + std::to_string(n) + ", not a count 0.." +
+                     std::to_string(INT_MAX) + "; using 0");
   return 0;
 }
 
