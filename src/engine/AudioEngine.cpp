@@ -129,8 +129,16 @@ bool AudioEngine::decodeFile(const std::string& path, DecodedSound& out, std::st
     // Read in chunks: some decoders (MP3) do not know their length up front.
     std::vector<short> chunk(4096 * static_cast<size_t>(info.channels));
     sf_count_t got;
-    while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0)
+    while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0) {
+      if (out.pcm.size() + static_cast<size_t>(got * info.channels) > kMaxDecodedSamples) {
+        sf_close(sf);
+        out.pcm = {};
+        why = "decodes to more than " + std::to_string(kMaxDecodedSamples * sizeof(short) >> 20) +
+              " MB of sound, more than any sound of the game";
+        return false;
+      }
       out.pcm.insert(out.pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    }
   }
   sf_close(sf);
   if (out.pcm.empty()) {

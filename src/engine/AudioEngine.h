@@ -52,7 +52,10 @@ struct DecodedSound {
 class AudioEngine {
  public:
   // Decodes a whole file; false with the reason when it cannot be played.
+  // A compressed file can stand for far more sound than its size: what
+  // decodes to more than kMaxDecodedSamples is refused, not kept.
   static bool decodeFile(const std::string& path, DecodedSound& out, std::string& why);
+  static constexpr size_t kMaxDecodedSamples = 32u << 20;  // 64 MB, minutes of stereo
 
   static AudioEngine& shared();
   // Tests: closes the device and drops the instance; the next shared() opens

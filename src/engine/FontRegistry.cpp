@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/BoundedFile.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 
@@ -26,6 +26,18 @@ std::string trim(const std::string& s) {
 bool isFontFile(const std::filesystem::path& p) {
   std::string ext = lower(p.extension().string());
   return ext == ".ttf" || ext == ".otf" || ext == ".pfb";
+}
+// fontconfig and FreeType take a font file whole; one larger than any font
+// is not handed to them.
+bool withinBound(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size <= platform::BoundedFile::kFileLimit) return true;
+  platform::logError(
+      "FontRegistry: the font file " + path + " is not used: " +
+      (ec ? ec.message()
+          : "it is larger than " + platform::BoundedFile::describeLimit(platform::BoundedFile::kFileLimit)));
+  return false;
 }
 }  // namespace
 
@@ -65,7 +77,7 @@ void FontRegistry::registerResourceFonts(const std::string& resourceDir) {
          it.increment(ec)) {
       if (!it->is_regular_file(ec) || !isFontFile(it->path())) continue;
       std::string path = it->path().string();
-      if (registeredFiles_.count(path)) continue;
+      if (registeredFiles_.count(path) || !withinBound(path)) continue;
       if (FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()))) {
         registeredFiles_.insert(path);
         ++added;
@@ -76,12 +88,11 @@ void FontRegistry::registerResourceFonts(const std::string& resourceDir) {
     if (added) ++generation_;
     total = registeredFiles_.size();
   }
-  std::ifstream map(std::filesystem::path(dir) / "fontmap.txt");
-  if (map) {
-    std::stringstream ss;
-    ss << map.rdbuf();
-    loadFontMap(ss.str(), dir);
-  }
+  std::string mapText, why;
+  const auto status = platform::BoundedFile::read((std::filesystem::path(dir) / "fontmap.txt").string(),
+                                                  platform::BoundedFile::kFileLimit, mapText, why);
+  if (status == platform::BoundedFile::Status::Ok) loadFontMap(mapText, dir);
+  else if (status != platform::BoundedFile::Status::Missing) platform::logError("FontRegistry: " + why);
   platform::logInfo("FontRegistry: " + std::to_string(total) + " font files from " + dir);
 }
 
@@ -127,7 +138,7 @@ void FontRegistry::loadFontMap(const std::string& text, const std::string& resou
     std::string path = (std::filesystem::path(resourceDir) / file).string();
     Mapped m;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || !describeFile(path, m)) {
+    if (!std::filesystem::is_regular_file(path, ec) || !withinBound(path) || !describeFile(path, m)) {
       platform::logError("FontRegistry: font file \"" + file + "\" for \"" + name + "\" is missing or unreadable");
       continue;
     }

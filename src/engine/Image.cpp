@@ -1,10 +1,10 @@
 #include "engine/Image.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <stb_image.h>
+
+#include "platform/BoundedFile.h"
 
 namespace engine {
 namespace {
@@ -28,12 +28,13 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
 }  // namespace
 
 bool Image::initWithFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_ = "cannot open " + path;
+  std::vector<uint8_t> data;
+  std::string why;
+  if (platform::BoundedFile::read(path, platform::BoundedFile::kFileLimit, data, why) !=
+      platform::BoundedFile::Status::Ok) {
+    error_ = why;
     return false;
   }
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!initWithData(data.data(), data.size())) {
     error_ = path + ": " + error_;
     return false;

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/ContentScale.h"
 #include "engine/RenderDevice.h"
 #include "engine/TextureCache.h"
+#include "platform/BoundedFile.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 
@@ -154,16 +154,19 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
   auto it = cache.find(fntFile);
   if (it != cache.end()) return it->second;
   std::string path = resolve(fntFile);
-  std::ifstream in(path);
-  if (path.empty() || !in) {
+  if (path.empty()) {
     platform::logError("LabelBMFont: missing font file \"" + fntFile + "\"");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, why;
+  if (platform::BoundedFile::read(path, platform::BoundedFile::kFileLimit, text, why) !=
+      platform::BoundedFile::Status::Ok) {
+    platform::logError("LabelBMFont: font file \"" + fntFile + "\" cannot be read: " + why);
+    return nullptr;
+  }
   auto config = std::make_shared<BMFontConfiguration>();
   std::string error;
-  if (!parse(ss.str(), *config, error)) {
+  if (!parse(text, *config, error)) {
     platform::logError("LabelBMFont: \"" + fntFile + "\" is not a bitmap font: " + error);
     return nullptr;
   }

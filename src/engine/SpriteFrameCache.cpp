@@ -1,13 +1,13 @@
 #include "engine/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/TextureCache.h"
+#include "platform/BoundedFile.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -59,11 +59,23 @@ double numberOf(const PlistValue* node) {
   return 0;
 }
 
+// Larger than any texture a GL implementation gives.
+constexpr float kMaxPixels = 65536;
+
+// A number of pixels, NaN (refused with its frame) when no texture could
+// have it: a double beyond float's range cannot even be made a float.
+float pixelsOf(const PlistValue* node) {
+  const double d = numberOf(node);
+  return std::isfinite(d) && std::abs(d) <= kMaxPixels ? static_cast<float>(d) : std::nanf("");
+}
+
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  std::string why;
+  if (platform::BoundedFile::read(path, platform::BoundedFile::kFileLimit, out, why) ==
+      platform::BoundedFile::Status::Ok)
+    return true;
+  platform::logError("SpriteFrameCache: " + why);
+  return false;
 }
 
 std::string resolve(const std::string& file) {
@@ -110,11 +122,13 @@ bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::
     return false;
   }
   const PlistValue* meta = item(&*root, "metadata");
-  int format = static_cast<int>(numberOf(item(meta, "format")));
-  if (format < 0 || format > 3) {
-    platform::logError("SpriteFrameCache: \"" + plistPath + "\" has unknown format " + std::to_string(format));
+  // Compared as a number first: 1e11 made an int is undefined.
+  const double formatNumber = numberOf(item(meta, "format"));
+  if (!(formatNumber >= 0 && formatNumber <= 3) || formatNumber != std::trunc(formatNumber)) {
+    platform::logError("SpriteFrameCache: \"" + plistPath + "\" has unknown format " + std::to_string(formatNumber));
     return false;
   }
+  const int format = static_cast<int>(formatNumber);
 
   if (!texture) {
     std::string name = textureFile;
@@ -144,11 +158,10 @@ bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::
     bool rotated = false;
     bool ok = true;
     if (format == 0) {
-      rect = Rect(static_cast<float>(numberOf(item(f, "x"))), static_cast<float>(numberOf(item(f, "y"))),
-                  static_cast<float>(numberOf(item(f, "width"))), static_cast<float>(numberOf(item(f, "height"))));
-      offset = Vec2(static_cast<float>(numberOf(item(f, "offsetX"))), static_cast<float>(numberOf(item(f, "offsetY"))));
-      original = Size(std::abs(static_cast<float>(numberOf(item(f, "originalWidth")))),
-                      std::abs(static_cast<float>(numberOf(item(f, "originalHeight")))));
+      rect = Rect(pixelsOf(item(f, "x")), pixelsOf(item(f, "y")), pixelsOf(item(f, "width")),
+                  pixelsOf(item(f, "height")));
+      offset = Vec2(pixelsOf(item(f, "offsetX")), pixelsOf(item(f, "offsetY")));
+      original = Size(std::abs(pixelsOf(item(f, "originalWidth"))), std::abs(pixelsOf(item(f, "originalHeight"))));
     } else {
       bool v3 = format == 3;
       auto r = numbersOf(stringOf(item(f, v3 ? "textureRect" : "frame")));
@@ -160,6 +173,11 @@ bool SpriteFrameCache::addFromData(const std::vector<uint8_t>& data, const std::
       if (o.size() == 2) offset = Vec2(o[0], o[1]);
       original = s.size() == 2 ? Size(s[0], s[1]) : rect.size;
     }
+    // Every number a pixel position or size a texture can have; inf, NaN or
+    // 1e30 would spoil the quad's arithmetic.
+    const auto sound = [](float v) { return std::isfinite(v) && std::abs(v) <= kMaxPixels; };
+    ok = ok && sound(rect.origin.x) && sound(rect.origin.y) && sound(rect.size.width) && sound(rect.size.height) &&
+         sound(offset.x) && sound(offset.y) && sound(original.width) && sound(original.height);
     if (!ok || rect.size.width < 0 || rect.size.height < 0) {
       platform::logError("SpriteFrameCache: frame \"" + name + "\" of \"" + plistPath + "\" has no valid rectangle");
       continue;

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/SpriteFrame.h"
 
@@ -22,6 +24,10 @@ class SpriteFrameCache {
   bool addSpriteFramesWithFile(const std::string& plist, TexturePtr texture);
   void addSpriteFrame(SpriteFramePtr frame, const std::string& name);
   // nullptr (logged) when no frame has that name.
+  // An atlas already read (`name` for messages), its frames on `texture`.
+  bool addSpriteFramesWithData(const std::vector<uint8_t>& data, const std::string& name, TexturePtr texture) {
+    return addFromData(data, name, std::move(texture), "");
+  }
   SpriteFramePtr spriteFrameByName(const std::string& name) const;
   bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
@@ -30,6 +36,11 @@ class SpriteFrameCache {
   void removeUnusedSpriteFrames();
   void removeSpriteFrameByName(const std::string& name);
   size_t count() const { return frames_.size(); }
+  std::vector<std::string> frameNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : frames_) names.push_back(entry.first);
+    return names;
+  }
 
  private:
   bool addFromData(const std::vector<uint8_t>& data, const std::string& plistName, TexturePtr texture,

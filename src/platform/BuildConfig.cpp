@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "platform/BoundedFile.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -127,14 +127,12 @@ int BuildConfig::indexOf(const std::string& key) const {
 }
 
 bool BuildConfig::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    logError("build settings file " + path + " cannot be read; using the built-in settings");
+  std::string text, why;
+  if (BoundedFile::read(path, BoundedFile::kFileLimit, text, why) != BoundedFile::Status::Ok) {
+    logError("build settings file cannot be read: " + why);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadText(ss.str(), path);
+  return loadText(text, path);
 }
 
 bool BuildConfig::loadText(const std::string& text, const std::string& name) {

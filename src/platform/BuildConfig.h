@@ -52,9 +52,9 @@ class BuildConfig {
   static const std::vector<Key>& keys();
   static bool matchesForm(const Key& key, const std::string& value);
 
-  // Reads a config file over what is set. A missing file is a logged error
-  // (false, settings unchanged); unknown keys and malformed lines are logged
-  // warnings naming the file and line, and the rest of the file still counts.
+  // Reads a config file over what is set. A missing file, a folder or one
+  // over BoundedFile::kFileLimit is a logged error (false, settings unchanged); unknown keys and malformed lines are
+  // logged warnings naming the file and line, and the rest of the file still counts.
   bool loadFile(const std::string& path);
   bool loadText(const std::string& text, const std::string& name);
 

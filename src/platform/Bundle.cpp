@@ -1,9 +1,8 @@
 #include "platform/Bundle.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/BoundedFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -38,12 +37,13 @@ std::string Bundle::pathForResource(const std::string& name, const std::string& 
 std::optional<std::vector<uint8_t>> Bundle::readResource(const std::string& fileName) const {
   std::string p = pathForResource(fileName);
   if (p.empty()) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    logError("cannot read resource: " + fileName);
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (BoundedFile::read(p, BoundedFile::kFileLimit, bytes, why) != BoundedFile::Status::Ok) {
+    logError("cannot read resource " + fileName + ": " + why);
     return std::nullopt;
   }
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return bytes;
 }
 
 }  // namespace platform

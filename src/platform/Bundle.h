@@ -16,7 +16,8 @@ class Bundle {
   // Same without logging (probing for optional variants).
   std::string findResource(const std::string& name, const std::string& type = "") const;
   bool exists(const std::string& fileName) const { return !findResource(fileName).empty(); }
-  // Whole file; empty optional (and a logged error) when missing or unreadable.
+  // Whole file; empty optional (and a logged error) when missing, unreadable
+  // or over BoundedFile::kFileLimit.
   std::optional<std::vector<uint8_t>> readResource(const std::string& fileName) const;
   std::string directory() const;
 };

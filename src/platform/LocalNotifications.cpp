@@ -1,15 +1,17 @@
 #include "platform/LocalNotifications.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedFile.h"
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -17,6 +19,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kFileName = "local_notifications.json";
+constexpr int64_t kLatestMillis = JsonFields::kLatestSeconds * 1000;
 
 int64_t toMillis(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -80,22 +83,28 @@ void LocalNotifications::ensureLoadedLocked() {
   path_ = (std::filesystem::path(dataDirectory()) / kFileName).string();
   scheduled_.clear();
   badge_ = 0;
-  std::ifstream f(path_, std::ios::binary);
-  if (!f) return;  // nothing scheduled yet
-  std::stringstream ss;
-  ss << f.rdbuf();
+  std::string text, why;
+  const auto status = BoundedFile::read(path_, BoundedFile::kFileLimit, text, why);
+  if (status == BoundedFile::Status::Missing) return;  // nothing scheduled yet
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    if (status != BoundedFile::Status::Ok) throw std::runtime_error(why);
+    auto j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    badge_ = j.value("badge", 0);
+    badge_ = static_cast<int>(JsonFields::integer(j, "badge", 0, INT_MAX, 0, path_));
     for (const auto& e : j.value("scheduled", nlohmann::json::array())) {
       LocalNotification n;
-      n.fireDate = fromMillis(e.at("fireDate").get<int64_t>());
+      // A date the clock cannot hold would wrap to a past one and be shown at once.
+      const int64_t ms = JsonFields::integer(e, "fireDate", 0, kLatestMillis, -1, path_);
+      if (ms < 0) {
+        logError("local notifications file " + path_ + ": a notification without a usable fireDate is dropped");
+        continue;
+      }
+      n.fireDate = fromMillis(ms);
       n.timeZone = e.value("timeZone", "");
       n.alertBody = e.value("alertBody", "");
       n.alertAction = e.value("alertAction", "");
       n.soundName = e.value("soundName", "");
-      n.applicationIconBadgeNumber = e.value("badge", 0);
+      n.applicationIconBadgeNumber = static_cast<int>(JsonFields::integer(e, "badge", 0, INT_MAX, 0, path_));
       scheduled_.push_back(n);
     }
     sortByDate(scheduled_);

@@ -3,11 +3,11 @@
 #include <plist/plist.h>
 
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
 #include "platform/BinaryPropertyList.h"
+#include "platform/BoundedFile.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 
@@ -179,14 +179,10 @@ std::optional<PlistValue> PropertyList::readMemory(const std::vector<uint8_t>& b
 }
 
 std::optional<PlistValue> PropertyList::readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    logError("property list " + path + " cannot be opened");
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    logError("property list " + path + " cannot be read");
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (BoundedFile::read(path, BoundedFile::kFileLimit, bytes, why) != BoundedFile::Status::Ok) {
+    logError("property list cannot be read: " + why);
     return std::nullopt;
   }
   return readMemory(bytes, path);

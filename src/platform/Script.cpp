@@ -4,10 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/BoundedFile.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -177,15 +177,15 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
   return script;
 }
 
-std::optional<Script> Script::load(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    logError("cannot read the script " + path);
+std::optional<Script> Script::load(const std::string& path, bool* fileRefused) {
+  if (fileRefused) *fileRefused = false;
+  std::string text, why;
+  if (BoundedFile::read(path, BoundedFile::kScriptLimit, text, why) != BoundedFile::Status::Ok) {
+    logError("cannot read the script: " + why);
+    if (fileRefused) *fileRefused = true;
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), path);
+  return parse(text, path);
 }
 
 }  // namespace platform

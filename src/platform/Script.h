@@ -32,7 +32,9 @@ class Script {
   // Logs every malformed line as "<file>:<line>: <reason>" and answers
   // nothing when there is one.
   static std::optional<Script> parse(const std::string& text, const std::string& fileName = "script");
-  static std::optional<Script> load(const std::string& path);
+  // `fileRefused` tells a file that could not be taken at all (missing, a
+  // folder, over BoundedFile::kScriptLimit) from one with malformed lines.
+  static std::optional<Script> load(const std::string& path, bool* fileRefused = nullptr);
 
   // `tap` is already split into Down, Wait 1, Up.
   const std::vector<ScriptCommand>& commands() const { return commands_; }

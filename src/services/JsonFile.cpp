@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "platform/BoundedFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "services/ServiceRecorder.h"
@@ -19,16 +19,20 @@ std::string JsonFile::path(const std::string& fileName) {
 
 std::optional<nlohmann::json> JsonFile::read(const std::string& fileName) {
   std::string p = path(fileName);
-  std::error_code ec;
-  if (!fs::exists(p, ec)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (in.bad() || j.is_discarded() || !j.is_object()) {
+  std::string text, why;
+  const auto status = platform::BoundedFile::read(p, platform::BoundedFile::kFileLimit, text, why);
+  if (status == platform::BoundedFile::Status::Missing) return std::nullopt;
+  nlohmann::json j;
+  if (status == platform::BoundedFile::Status::Ok) {
+    j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) why = p + " is not a JSON object";
+  }
+  if (!why.empty()) {
     std::string aside = p + ".corrupt";
+    std::error_code ec;
     fs::rename(p, aside, ec);
-    platform::logError("services: " + p + " is not readable" +
-                       (ec ? " (and could not be set aside)" : "; set aside as " + aside) + "; starting empty");
+    platform::logError("services: " + why + (ec ? " (and it could not be set aside)" : "; set aside as " + aside) +
+                       "; starting empty");
     return std::nullopt;
   }
   return j;

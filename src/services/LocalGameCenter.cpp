@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/Clock.h"
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Random.h"
@@ -24,14 +25,16 @@ void rec(const std::string& call, nlohmann::json args = nlohmann::json::object()
 std::chrono::system_clock::time_point fromSeconds(int64_t s) {
   return std::chrono::system_clock::time_point(std::chrono::seconds(s));
 }
-int64_t intAt(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+// What the file holds is checked before it is compared, subtracted or made
+// a date: a date outside 1970..2200 or a percent outside 0..100 reads as 0.
+std::string file() { return JsonFile::path(LocalGameCenter::kFile); }
+int64_t valueAt(const nlohmann::json& j) {
+  return platform::JsonFields::integer(j, "value", INT64_MIN, INT64_MAX, 0, file());
 }
-double numberAt(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
+int64_t dateAt(const nlohmann::json& j) {
+  return platform::JsonFields::integer(j, "date", 0, platform::JsonFields::kLatestSeconds, 0, file());
 }
+double percentAt(const nlohmann::json& j) { return platform::JsonFields::number(j, "percent", 0, 100, 0, file()); }
 // An object member that must itself be an object; anything else is dropped.
 nlohmann::json& objectAt(nlohmann::json& j, const char* key) {
   auto& v = j[key];
@@ -94,14 +97,14 @@ void LocalGameCenter::reportScore(const std::string& category, int64_t value, Co
       int64_t now = platform::Clock::shared().wallSeconds();
       auto& board = objectAt(objectAt(self->state_, "leaderboards"), category.c_str());
       auto& best = board["best"];
-      if (!best.is_object() || value > intAt(best, "value")) best = {{"value", value}, {"date", now}};
+      if (!best.is_object() || value > valueAt(best)) best = {{"value", value}, {"date", now}};
       auto& recent = board["recent"];
       if (!recent.is_array()) recent = nlohmann::json::array();
       recent.push_back({{"value", value}, {"date", now}});
       // Only the last week matters for the shorter boards.
       nlohmann::json kept = nlohmann::json::array();
       for (const auto& r : recent)
-        if (r.is_object() && now - intAt(r, "date") < kWeekSeconds) kept.push_back(r);
+        if (r.is_object() && now - dateAt(r) < kWeekSeconds) kept.push_back(r);
       while (kept.size() > kMaxRecent) kept.erase(kept.begin());
       recent = std::move(kept);
       self->save();
@@ -132,15 +135,14 @@ void LocalGameCenter::loadScores(const std::string& category, LeaderboardTimeSco
     if (it != boards.end() && it->is_object() && rangeStart <= 1 && rangeStart + rangeLength > 1) {
       std::optional<std::pair<int64_t, int64_t>> best;  // value, date
       if (scope == LeaderboardTimeScope::AllTime) {
-        if (auto b = it->find("best"); b != it->end() && b->is_object())
-          best = {{intAt(*b, "value"), intAt(*b, "date")}};
+        if (auto b = it->find("best"); b != it->end() && b->is_object()) best = {{valueAt(*b), dateAt(*b)}};
       } else {
         int64_t now = platform::Clock::shared().wallSeconds();
         int64_t span = scope == LeaderboardTimeScope::Week ? kWeekSeconds : 86400;
         if (auto r = it->find("recent"); r != it->end() && r->is_array())
           for (const auto& s : *r)
-            if (s.is_object() && now - intAt(s, "date") < span && (!best || intAt(s, "value") > best->first))
-              best = {{intAt(s, "value"), intAt(s, "date")}};
+            if (s.is_object() && now - dateAt(s) < span && (!best || valueAt(s) > best->first))
+              best = {{valueAt(s), dateAt(s)}};
       }
       if (best) out.push_back({category, best->first, self->player_.playerID, fromSeconds(best->second), 1});
     }
@@ -160,7 +162,7 @@ void LocalGameCenter::loadAchievements(AchievementsCompletion completion) {
     }
     std::vector<GameCenterAchievement> out;
     for (const auto& [id, a] : self->state_["achievements"].items())
-      if (a.is_object()) out.push_back({id, numberAt(a, "percent"), fromSeconds(intAt(a, "date"))});
+      if (a.is_object()) out.push_back({id, percentAt(a), fromSeconds(dateAt(a))});
     if (completion) completion(out, std::nullopt);
   });
 }
@@ -181,7 +183,7 @@ void LocalGameCenter::reportAchievement(const GameCenterAchievement& achievement
       ++self->achievementReports_;
       auto& all = objectAt(self->state_, "achievements");
       auto& a = all[achievement.identifier];
-      double held = a.is_object() ? numberAt(a, "percent") : 0.0;
+      double held = a.is_object() ? percentAt(a) : 0.0;
       if (!a.is_object() || pct > held)
         a = {{"percent", std::min(pct, 100.0)}, {"date", platform::Clock::shared().wallSeconds()}};
       self->save();

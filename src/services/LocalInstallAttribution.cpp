@@ -1,15 +1,24 @@
 #include "services/LocalInstallAttribution.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/Clock.h"
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "services/JsonFile.h"
 #include "services/ServiceRecorder.h"
 
 namespace services {
 namespace {
-int64_t intField(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+// Counts stay within an int (what activationCount answers); dates within the
+// clock's years. Anything else in the file reads as none.
+int64_t count(const nlohmann::json& j, const char* key) {
+  return platform::JsonFields::integer(j, key, 0, INT_MAX, 0, JsonFile::path(LocalInstallAttribution::kFile));
+}
+int64_t date(const nlohmann::json& j, const char* key) {
+  return platform::JsonFields::integer(j, key, 0, platform::JsonFields::kLatestSeconds, 0,
+                                       JsonFile::path(LocalInstallAttribution::kFile));
 }
 }  // namespace
 
@@ -26,23 +35,23 @@ void LocalInstallAttribution::notifyAppID(const std::string& appIdAndKey) {
   }
   nlohmann::json state = JsonFile::read(kFile).value_or(nlohmann::json::object());
   int64_t now = platform::Clock::shared().wallSeconds();
-  if (intField(state, "installTime") == 0) {
+  if (date(state, "installTime") == 0) {
     state["installTime"] = now;
     ServiceRecorder::shared().record("installAttribution", "reportInstall", {{"appId", appId}});
   }
-  state["activations"] = intField(state, "activations") + 1;
+  state["activations"] = std::min<int64_t>(count(state, "activations") + 1, INT_MAX);
   state["lastActivation"] = now;
   JsonFile::write(kFile, state);
 }
 
 int LocalInstallAttribution::activationCount() const {
   auto state = JsonFile::read(kFile);
-  return state ? static_cast<int>(intField(*state, "activations")) : 0;
+  return state ? static_cast<int>(count(*state, "activations")) : 0;
 }
 
 bool LocalInstallAttribution::isInstallReported() const {
   auto state = JsonFile::read(kFile);
-  return state && intField(*state, "installTime") != 0;
+  return state && date(*state, "installTime") != 0;
 }
 
 }  // namespace services

@@ -1,5 +1,8 @@
 #include "services/LocalRewards.h"
 
+#include <climits>
+
+#include "platform/JsonFields.h"
 #include "platform/MainQueue.h"
 #include "services/JsonFile.h"
 #include "services/ServiceRecorder.h"
@@ -19,11 +22,9 @@ void LocalRewards::update() {
     auto self = weak.lock();
     if (!self) return;
     auto state = JsonFile::read(kFile);
-    int n = 0;
-    if (state) {
-      auto it = state->find("pending");
-      if (it != state->end() && it->is_number_integer()) n = std::max(0, it->get<int>());
-    }
+    const int n = state ? static_cast<int>(
+                              platform::JsonFields::integer(*state, "pending", 0, INT_MAX, 0, JsonFile::path(kFile)))
+                        : 0;
     self->refreshed_ = true;
     self->setPending(n);
   });
@@ -58,7 +59,7 @@ void LocalRewards::closeOffer(bool accepted) {
   rec("closeOffer", {{"accepted", accepted}});
   if (!offerDisplayed_) return;
   offerDisplayed_ = false;
-  if (accepted) setPending(pending_ + 1);
+  if (accepted && pending_ < INT_MAX) setPending(pending_ + 1);
 }
 
 void LocalRewards::setPending(int n) {

@@ -92,6 +92,74 @@ TEST_F(DamagedInputTest, CheckResourcesNamesAndRefusesEveryDamagedFile) {
   EXPECT_EQ(good.status, 0) << good.output();
 }
 
+// An empty or cut manifest once passed ("all 0 resources load"), and so did
+// a half string table whose reader logged "unterminated string".
+TEST_F(DamagedInputTest, CheckResourcesFailsOnACutManifestOrAReaderThatComplains) {
+  const std::string manifest = slurp(fs::path(QUIMBLE_RESOURCES) / "manifest.txt");
+  const std::string strings = slurp(fs::path(QUIMBLE_RESOURCES) / "English.strings");
+  ASSERT_NE(manifest.find("xml world3.xml\n"), std::string::npos);
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string content;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an empty manifest", "manifest.txt", "", "lacks"},
+      {"a 20-byte manifest", "manifest.txt", manifest.substr(0, 20), "lacks"},
+      {"a manifest without one world", "manifest.txt", replaceFirst(manifest, "xml world3.xml\n", ""),
+       "lacks xml \"world3.xml\""},
+      {"half a string table", "English.strings", strings.substr(0, strings.size() / 2), "unterminated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path res = resourcesWith(c.file, "");
+    std::ofstream(res / c.file, std::ios::binary) << c.content;
+    const ProgramRun r = quimble("--resources " + res.string() + " --check-resources");
+    EXPECT_EQ(r.status, 1) << r.output();
+    EXPECT_NE(r.output().find(c.logged), std::string::npos) << r.output();
+    EXPECT_EQ(r.output().find("all "), std::string::npos) << r.output();
+  }
+}
+
+// An endless or huge --script or --config once grew the game until memory
+// ran out; a folder was taken silently. Each is a bad option now.
+TEST_F(DamagedInputTest, AScriptOrSettingsFileThatCannotBeTakenIsABadOption) {
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "huge.conf") << std::string(17u << 20, '#');
+  struct Case {
+    const char* what;
+    std::string option, file;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an endless script", "--script", "/dev/zero", "is larger than"},
+      {"an endless settings file", "--config", "/dev/zero", "is larger than"},
+      {"a settings file over the bound", "--config", (dir / "huge.conf").string(), "is larger than"},
+      {"a folder as the script", "--script", (dir / "folder").string(), "is a folder"},
+      {"a folder as the settings file", "--config", (dir / "folder").string(), "is a folder"},
+      {"a missing script", "--script", (dir / "none.txt").string(), "does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun r = quimble("--offscreen --frames 5 " + c.option + " " + c.file);
+    EXPECT_EQ(r.status, 2) << r.output();
+    EXPECT_NE(r.output().find(c.file + " " + c.logged), std::string::npos) << r.output();
+  }
+}
+
+TEST_F(DamagedInputTest, ALongScriptStillRuns) {
+  {
+    std::ofstream script(dir / "long.txt");
+    const std::string line = "# " + std::string(97, '-') + "\n";
+    for (int i = 0; i < 500000; ++i) script << line;  // 50 MB
+    script << "wait 3\nquit\n";
+  }
+  ASSERT_GT(fs::file_size(dir / "long.txt"), 50'000'000u);
+  const ProgramRun r = quimble("--offscreen --frames 100 --script " + (dir / "long.txt").string());
+  EXPECT_EQ(r.status, 0) << r.output();
+}
+
 TEST_F(DamagedInputTest, ADamagedSettingsFileAtStartIsLoggedAndTheGamePlaysOn) {
   const fs::path res = resourcesWith("option.plist", std::string("bplist00\xD1\x05\x06", 11));
   const ProgramRun r = quimble("--resources " + res.string() + " --offscreen --frames 30");

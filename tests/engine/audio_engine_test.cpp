@@ -238,6 +238,32 @@ TEST_F(AudioEngineNullTest, MissingOrBrokenFilesAreLoggedOnceAndSilent) {
   EXPECT_NE(a.playEffect("nothere.mp3"), 0u);
 }
 
+// A sound of minutes decodes to more than its file holds compressed; what
+// decodes past the bound is refused rather than kept whole in memory.
+TEST_F(AudioEngineNullTest, ASoundDecodingPastTheBoundIsRefused) {
+  auto wavOf = [&](const std::string& name, uint32_t dataBytes) {
+    auto le = [](uint32_t v, int n) {
+      std::string out;
+      for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+      return out;
+    };
+    const std::string header = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+                               le(44100, 4) + le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(dataBytes, 4);
+    { std::ofstream(res(name), std::ios::binary) << header; }
+    fs::resize_file(res(name), header.size() + dataBytes);  // silence, and sparse on disk
+  };
+  const uint32_t bound = AudioEngine::kMaxDecodedSamples * sizeof(short);
+  wavOf("long.wav", bound + 4096);
+  wavOf("at-bound.wav", bound);
+  engine::DecodedSound sound;
+  std::string why;
+  EXPECT_FALSE(AudioEngine::decodeFile(res("long.wav"), sound, why));
+  EXPECT_NE(why.find("decodes to more than"), std::string::npos) << why;
+  EXPECT_TRUE(sound.pcm.empty());
+  EXPECT_TRUE(AudioEngine::decodeFile(res("at-bound.wav"), sound, why)) << why;
+  EXPECT_EQ(sound.pcm.size(), AudioEngine::kMaxDecodedSamples);
+}
+
 TEST_F(AudioEngineNullTest, ManyEffectsAtOnceReuseVoices) {
   writeTone(res("long.wav"), 440, 2.0, 1, SF_FORMAT_WAV);
   auto& a = AudioEngine::shared();

@@ -115,4 +115,41 @@ TEST_F(SpriteFrameCacheTest, RemoveUnusedKeepsFramesSomeoneHolds) {
   EXPECT_EQ(cache.count(), 0u);
 }
 
+// Numbers are checked before they are converted: a format of 1e11 made an
+// int is undefined, and a frame of 1e30 or inf pixels no texture has.
+TEST_F(SpriteFrameCacheTest, NumbersOutOfRangeRefuseTheAtlasOrTheFrame) {
+  auto& cache = SpriteFrameCache::sharedSpriteFrameCache();
+  const std::string good = atlas(2);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t frames;  // kept; none means the atlas is refused
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"format 1e11", with("<integer>2</integer>", "<real>1e11</real>"), 0, "format"},
+      {"format -1e300", with("<integer>2</integer>", "<real>-1e300</real>"), 0, "format"},
+      {"format 2.5", with("<integer>2</integer>", "<real>2.5</real>"), 0, "format"},
+      {"format as huge text", with("<integer>2</integer>", "<string>1e11</string>"), 0, "format"},
+      {"a frame of 1e30 pixels", with("{{0,0},{16,8}}", "{{0,0},{1e30,8}}"), 1, "plain.png"},
+      {"a frame of inf pixels", with("{{0,0},{16,8}}", "{{0,0},{16,1e39}}"), 1, "plain.png"},
+      {"an offset of 1e39", with("{2,-1}", "{1e39,-1}"), 1, "turned.png"},
+      {"an atlas over the size bound", good + std::string(17u << 20, ' '), 0, "larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cache.removeSpriteFrames();
+    folder.write("odd.plist", c.text);
+    platform::clearLog();
+    EXPECT_EQ(cache.addSpriteFramesWithFile("odd.plist"), c.frames > 0);
+    EXPECT_EQ(cache.count(), c.frames);
+    EXPECT_TRUE(logged(c.logged));
+  }
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
+#include <cmath>
+#include <limits>
+
 #include "game_fixture.h"
 #include "platform/AlertView.h"
 #include "platform/BuildConfig.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UrlOpener.h"
 #include "shell/Ratenudge.h"
+#include "testsupport/LogCapture.h"
 
 namespace {
 
@@ -80,6 +85,47 @@ TEST_F(RatenudgeTest, NewVersionStartsCountingAfresh) {
   EXPECT_EQ(d.integerForKey("kRatenudgeUseCount"), 1);
   EXPECT_FALSE(d.boolForKey("kRatenudgeDeclinedToRate"));
   EXPECT_EQ(*d.stringForKey("kRatenudgeCurrentVersion"), Ratenudge::bundleVersion());
+}
+
+// A count at the 64-bit maximum (or a float beyond it) once overflowed when
+// one more use was added; an unusable count or date starts afresh.
+TEST_F(RatenudgeTest, StoredCountsAndDatesOutOfRangeStartAfresh) {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  struct Case {
+    const char* what;
+    platform::DefaultsValue useCount;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {{"the 64-bit maximum", int64_t{INT64_MAX}},
+                        {"1e300", 1e300},
+                        {"inf", inf},
+                        {"-inf", -inf},
+                        {"negative", int64_t{-7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.setString("kRatenudgeCurrentVersion", Ratenudge::bundleVersion());
+    d.setObject("kRatenudgeUseCount", c.useCount);
+    d.setObject("kRatenudgeSignificantEventCount", c.useCount);
+    platform::clearLog();
+    EXPECT_FALSE(use()) << "a count that cannot be used is no fifth use";
+    EXPECT_EQ(d.integerForKey("kRatenudgeUseCount"), 1);
+    EXPECT_TRUE(testsupport::logged("kRatenudgeUseCount"));
+    Ratenudge::userDidSignificantEvent(false);
+    Ratenudge::sharedInstance().waitForCounting();
+    EXPECT_EQ(d.integerForKey("kRatenudgeSignificantEventCount"), 1);
+  }
+  // A reminder date of inf or NaN is no date: the prompt comes at the fifth use.
+  for (double date : {inf, std::nan(""), -1e300}) {
+    SCOPED_TRACE(date);
+    d.setInteger("kRatenudgeUseCount", 4);
+    d.setDouble("kRatenudgeReminderRequestDate", date);
+    d.setDouble("kRatenudgeFirstUseDate", date);
+    platform::clearLog();
+    EXPECT_TRUE(use());
+    platform::AlertCenter::shared().visibleAlert()->cancel();
+    EXPECT_TRUE(testsupport::logged("kRatenudgeReminderRequestDate"));
+    EXPECT_GT(d.doubleForKey("kRatenudgeFirstUseDate"), 0) << "set afresh";
+  }
 }
 
 }  // namespace

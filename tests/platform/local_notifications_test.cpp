@@ -95,19 +95,53 @@ TEST_F(LocalNotificationsTest, LaunchFromNotificationTakesTheDueOne) {
 }
 
 TEST_F(LocalNotificationsTest, ABrokenFileIsLoggedAndStartsEmpty) {
-  for (const char* bytes :
-       {"{not json", "[1,2]", "{\"scheduled\":[{\"alertBody\":\"no date\"}]}", "{\"badge\":\"many\"}"}) {
-    SCOPED_TRACE(bytes);
-    testsupport::writeFile(dir.file("local_notifications.json"), bytes);
+  struct Case {
+    std::string bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"{not json", "unreadable"},
+      {"[1,2]", "unreadable"},
+      {"{\"scheduled\":[{\"alertBody\":\"no date\"}]}", "fireDate"},
+      {"{\"badge\":\"many\"}", "\"badge\""},
+      {"{\"badge\":1e300}", "\"badge\""},
+      // Endless or huge: refused at the bound, not read until memory runs out.
+      {"{\"badge\":1}" + std::string(17u << 20, ' '), "larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    testsupport::writeFile(dir.file("local_notifications.json"), c.bytes);
     ln().reload();
     platform::clearLog();
     EXPECT_TRUE(ln().scheduledNotifications().empty());
     EXPECT_EQ(ln().applicationIconBadgeNumber(), 0);
-    EXPECT_TRUE(logged("unreadable"));
+    EXPECT_TRUE(testsupport::logged("local_notifications.json", c.logged));
   }
   ln().scheduleLocalNotification(bonusIn(5));  // and it writes a sound one again
   ln().reload();
   EXPECT_EQ(ln().scheduledNotifications().size(), 1u);
+}
+
+// A date the clock cannot hold (after 2262 in nanoseconds) once wrapped to
+// a past one and was shown at once; such an entry is dropped, the others kept.
+TEST_F(LocalNotificationsTest, ADateOutOfTheClocksRangeIsDroppedNotShown) {
+  clock->setWall(std::chrono::system_clock::from_time_t(1800000000));  // 2027-01-15T08:00:00Z
+  const int64_t kept = 1800003600000;                                  // an hour later, in ms
+  for (const char* date : {"9300000000000000", "9223372036854775807", "-9223372036854775808", "1e300", "-5",
+                           "18446744073709551615", "\"soon\""}) {
+    SCOPED_TRACE(date);
+    testsupport::writeFile(dir.file("local_notifications.json"),
+                           std::string("{\"scheduled\":[{\"fireDate\":") + date +
+                               ",\"alertBody\":\"far\"},{\"fireDate\":" + std::to_string(kept) +
+                               ",\"alertBody\":\"near\"}]}");
+    ln().reload();
+    platform::clearLog();
+    auto all = ln().scheduledNotifications();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].alertBody, "near");
+    EXPECT_TRUE(testsupport::logged("local_notifications.json", "fireDate"));
+    EXPECT_TRUE(ln().takeDue(clock->now()).empty()) << "nothing is due yet";
+  }
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/BoundedFile.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/SharedInstance.h"
@@ -223,19 +222,19 @@ bool DataManager::loadWorldData(int world) {
     return false;
   }
   const std::string path = platform::Bundle::mainBundle().pathForResource(name, "xml");
-  std::ifstream in(path, std::ios::binary);
-  if (path.empty() || !in) {
+  std::string text, why;
+  const auto status = path.empty() ? platform::BoundedFile::Status::Missing
+                                   : platform::BoundedFile::read(path, kMaxWorldFileBytes, text, why);
+  if (status == platform::BoundedFile::Status::TooLarge) {
+    std::error_code ec;
+    fileName_ = name + ".xml";
+    fileError(tooLarge(std::filesystem::file_size(path, ec)));
+    return false;
+  }
+  if (status != platform::BoundedFile::Status::Ok) {
     platform::logError("DataManager: " + name + ".xml: the world file is missing or unreadable");
     return false;
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxWorldFileBytes) {
-    fileName_ = name + ".xml";
-    fileError(tooLarge(size));
-    return false;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return loadWorldText(text, name + ".xml");
 }
 

@@ -63,7 +63,9 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
   platform::setProgramPath(argv0);
   if (!o.dataDir.empty()) platform::setDataDirectory(o.dataDir);
   if (!o.resources.empty()) platform::setResourceDirectoryOverride(o.resources);
-  if (!o.config.empty()) platform::BuildConfig::shared().loadFile(o.config);
+  // A settings file or script that cannot be taken is a bad option: the
+  // reader has named the file and why.
+  if (!o.config.empty() && !platform::BuildConfig::shared().loadFile(o.config)) return 2;
   if (o.seed) platform::Random::shared().seed(*o.seed);
 
   std::string searched;
@@ -90,8 +92,9 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
 
   std::shared_ptr<const platform::Script> script;
   if (!o.script.empty()) {
-    auto loaded = platform::Script::load(o.script);
-    if (!loaded) return 1;
+    bool refused = false;
+    auto loaded = platform::Script::load(o.script, &refused);
+    if (!loaded) return refused ? 2 : 1;
     script = std::make_shared<const platform::Script>(std::move(*loaded));
   }
 

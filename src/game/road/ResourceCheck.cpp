@@ -3,8 +3,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/AudioEngine.h"
 #include "engine/FontRegistry.h"
@@ -18,6 +21,7 @@
 #include "platform/StringTable.h"
 #include "play/DataManager.h"
 #include "road/DesktopRun.h"
+#include "road/ManifestNames.h"
 
 namespace {
 // Empty when the entry loads, else why not.
@@ -70,16 +74,42 @@ int checkResources() {
   }
   std::istringstream in(std::string(manifest->begin(), manifest->end()));
   std::string line;
-  int checked = 0;
+  std::set<std::pair<std::string, std::string>> listed;
+  std::vector<ManifestEntry> entries;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     auto space = line.find(' ');
     if (space == std::string::npos) continue;
     std::string kind = line.substr(0, space), name = line.substr(space + 1);
     while (!name.empty() && (name.back() == '\r' || name.back() == '\n')) name.pop_back();
-    std::string why = check(kind, name);
+    if (listed.insert({kind, name}).second) entries.push_back({kind, name});
+  }
+  // A manifest that lost entries (an empty or cut one) would pass on what is left.
+  int lacking = 0;
+  for (const auto& e : builtManifest()) {
+    if (listed.count({e.kind, e.name})) continue;
+    if (++lacking <= 10)
+      std::fprintf(stderr, "check-resources: manifest.txt lacks %s \"%s\", which the game loads\n", e.kind.c_str(),
+                   e.name.c_str());
+  }
+  if (lacking) {
+    std::fprintf(stderr, "check-resources: manifest.txt lacks %d of the %zu entries the build made\n", lacking,
+                 builtManifest().size());
+    return 1;
+  }
+  int checked = 0;
+  for (const auto& e : entries) {
+    // A loader that reads past damage logs it and answers what it could
+    // read: what it logged fails the entry too.
+    std::string complaint;
+    platform::setLogSink([&complaint](platform::LogLevel level, const std::string& message) {
+      if (level != platform::LogLevel::Info && complaint.empty()) complaint = message;
+    });
+    std::string why = check(e.kind, e.name);
+    platform::setLogSink(nullptr);
+    if (why.empty() && !complaint.empty()) why = "its reader reported: " + complaint;
     if (!why.empty()) {
-      std::fprintf(stderr, "check-resources: %s \"%s\": %s\n", kind.c_str(), name.c_str(), why.c_str());
+      std::fprintf(stderr, "check-resources: %s \"%s\": %s\n", e.kind.c_str(), e.name.c_str(), why.c_str());
       return 1;
     }
     ++checked;

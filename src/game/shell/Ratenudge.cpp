@@ -1,5 +1,8 @@
 #include "shell/Ratenudge.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +11,7 @@
 #include "platform/BuildConfig.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SharedInstance.h"
@@ -33,6 +37,28 @@ using Shared = platform::SharedInstance<Ratenudge, platform::Sharing::AnyThread>
 
 double nowSeconds() {
   return std::chrono::duration<double>(platform::Clock::shared().now().time_since_epoch()).count();
+}
+
+// The counters and dates are read back from the store, which anything may
+// have edited: a count outside 0..INT_MAX or a date (seconds) that is not
+// finite or lies outside 1970..2200 is logged and read as 0, so counting
+// starts afresh instead of overflowing.
+int64_t storedCount(const char* key) {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  const int64_t n = d.integerForKey(key);
+  if (n >= 0 && n <= INT_MAX) return n;
+  platform::logError(std::string("rating prompt: \"") + key + "\" holds " + std::to_string(n) + ", not a count 0.." +
+                     std::to_string(INT_MAX) + "; using 0");
+  return 0;
+}
+
+double storedDate(const char* key) {
+  auto& d = platform::UserDefaults::standardUserDefaults();
+  const double t = d.doubleForKey(key);
+  if (std::isfinite(t) && t >= 0 && t <= static_cast<double>(platform::JsonFields::kLatestSeconds)) return t;
+  platform::logError(std::string("rating prompt: \"") + key + "\" holds " + std::to_string(t) +
+                     ", not a date in seconds from 1970 to 2200; using 0");
+  return 0;
 }
 
 // A default route in the kernel's table stands for the phone's "reachable
@@ -124,9 +150,9 @@ void Ratenudge::increment(bool significantEvent) {
     tracked = version;
   }
   if (*tracked == version) {
-    if (d.doubleForKey(kFirstUseDate) == 0) d.setDouble(kFirstUseDate, nowSeconds());
-    if (significantEvent) d.setInteger(kSignificantEventCount, d.integerForKey(kSignificantEventCount) + 1);
-    else d.setInteger(kUseCount, d.integerForKey(kUseCount) + 1);
+    if (storedDate(kFirstUseDate) == 0) d.setDouble(kFirstUseDate, nowSeconds());
+    const char* counter = significantEvent ? kSignificantEventCount : kUseCount;
+    d.setInteger(counter, std::min<int64_t>(storedCount(counter) + 1, INT_MAX));
   } else {
     // A new version counts afresh, all in one go.
     d.transaction([&]() {
@@ -148,12 +174,12 @@ void Ratenudge::incrementSignificantEventCount() { increment(true); }
 bool Ratenudge::ratingConditionsHaveBeenMet() const {
   auto& d = platform::UserDefaults::standardUserDefaults();
   double now = nowSeconds();
-  if (now - d.doubleForKey(kFirstUseDate) < kDaysUntilPrompt * 86400) return false;
-  if (d.integerForKey(kUseCount) < kUsesUntilPrompt) return false;
-  if (d.integerForKey(kSignificantEventCount) < kSigEventsUntilPrompt) return false;
+  if (now - storedDate(kFirstUseDate) < kDaysUntilPrompt * 86400) return false;
+  if (storedCount(kUseCount) < kUsesUntilPrompt) return false;
+  if (storedCount(kSignificantEventCount) < kSigEventsUntilPrompt) return false;
   if (d.boolForKey(kDeclinedToRate)) return false;
   if (d.boolForKey(kRatedCurrentVersion)) return false;
-  if (now - d.doubleForKey(kReminderRequestDate) < kTimeBeforeReminding) return false;
+  if (now - storedDate(kReminderRequestDate) < kTimeBeforeReminding) return false;
   return true;
 }
 
