@@ -1,22 +1,24 @@
 #include "services/ServiceSheet.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/AlertOverlay.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/LayerColor.h"
 #include "engine/Touch.h"
+#include "platform/AlertCenter.h"
 
 namespace services {
 namespace {
 constexpr const char* kFont = "Arial";
 constexpr int kSheetZ = 900;  // over the game and its banners, under alerts
-// Served right after alerts, before every menu (-128).
-constexpr int kSheetHandlerPriority = engine::kAlertHandlerPriority + 1;
+// Before every handler of the game, the store's own buttons (INT_MIN + 1)
+// too: nothing under the sheet is pressed through it.
+constexpr int kSheetHandlerPriority = INT_MIN;
 constexpr engine::Color3B kPanel{36, 40, 56};
 constexpr engine::Color3B kOwnRow{64, 104, 196};
 constexpr engine::Color3B kHint{176, 182, 200};
@@ -178,7 +180,8 @@ void ServiceSheet::registerWithTouchDispatcher() {
 }
 
 bool ServiceSheet::touchBegan(engine::Touch&) {
-  if (!showing_) return false;
+  // An alert over the sheet answers first.
+  if (!showing_ || platform::AlertCenter::shared().visibleAlert()) return false;
   pressed_ = true;
   return true;  // modal: nothing below sees the touch
 }

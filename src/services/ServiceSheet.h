@@ -2,8 +2,8 @@
 // A service's own screen, drawn by the engine over every scene: the Game
 // Center views (a table of rows) and the short notices the local stand-ins
 // give when they have nothing to show. It takes every touch while it shows
-// (after alerts, before any menu); a tap anywhere tells its owner, who
-// closes it.
+// (before any button of the game; an alert over it answers first); a tap
+// anywhere tells its owner, who closes it.
 #include <functional>
 #include <memory>
 #include <string>
