@@ -32,7 +32,8 @@ TEST(ServiceViewsProgramTest, LeaderboardIsDrawnWithTheKeptScoreAndATapClosesIt)
            << "tap " << l.width / 2 << " " << l.height / 2 << "\nwait 10\n"
            << "screenshot " << (dir / "closed.png").string() << "\nquit\n";
     runner.write("views.txt", script.str());
-    const auto r = runner.run({"--device", l.device, "--offscreen", "--seed", "3", "--script", runner.file("views.txt")});
+    const auto r = runner.run(
+        {"--device", l.device, "--offscreen", "--seed", "3", "--script", runner.file("views.txt")});
     ASSERT_EQ(r.status, 0) << r.output();
 
     // The marked row: a band of the mark's blue across the middle of the screen.

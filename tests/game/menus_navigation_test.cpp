@@ -79,46 +79,58 @@ TEST_F(MenusNavigationTest, TheLoadingPictureStandsInItsPlaceOnBothLayouts) {
     const char* picture;
     engine::Vec2 at;  // (0, 0): the centre of the device's screen
   } cases[] = {
-      {"level selection, pad", Profile::IPad,
+      {"level selection, pad",
+       Profile::IPad,
        [](auto& t) {
          AppSettings::setEnterGame();
          showLevels(t);
          t.template shownAs<LevelLayer>()->actionLevel(1);
        },
-       "loading-iPad.png", {}},
-      {"level selection, phone", Profile::IPhone,
+       "loading-iPad.png",
+       {}},
+      {"level selection, phone",
+       Profile::IPhone,
        [](auto& t) {
          AppSettings::setEnterGame();
          showLevels(t);
          t.template shownAs<LevelLayer>()->actionLevel(1);
        },
-       "loading.png", {}},
-      {"help, pad", Profile::IPad,
+       "loading.png",
+       {}},
+      {"help, pad",
+       Profile::IPad,
        [](auto& t) {
          HelpLayer::setStage(2, 1);
          t.show(HelpLayer::node());
          t.template shownAs<HelpLayer>()->actionBack();
        },
-       "loading-iPad.png", {}},
-      {"help, phone", Profile::IPhone,
+       "loading-iPad.png",
+       {}},
+      {"help, phone",
+       Profile::IPhone,
        [](auto& t) {
          HelpLayer::setStage(2, 1);
          t.show(HelpLayer::node());
          t.template shownAs<HelpLayer>()->actionBack();
        },
-       "loading.png", {}},
-      {"world selection, pad", Profile::IPad,
+       "loading.png",
+       {}},
+      {"world selection, pad",
+       Profile::IPad,
        [](auto& t) {
          showWorlds(t);
          t.template shownAs<StageLayer>()->actionPlay(nullptr);
        },
-       "loading-iPad.png", {512, 480}},
-      {"world selection, phone", Profile::IPhone,
+       "loading-iPad.png",
+       {512, 480}},
+      {"world selection, phone",
+       Profile::IPhone,
        [](auto& t) {
          showWorlds(t);
          t.template shownAs<StageLayer>()->actionPlay(nullptr);
        },
-       "loading.png", {240, 200}},
+       "loading.png",
+       {240, 200}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

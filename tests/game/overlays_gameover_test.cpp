@@ -1,7 +1,6 @@
 #include <memory>
 #include <string>
 
-#include "services/ServiceSheet.h"
 #include "engine/LabelTTF.h"
 #include "kit/AppSettings.h"
 #include "kit/SoundManager.h"
@@ -9,6 +8,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/AlertView.h"
 #include "play/GameOverLayer.h"
+#include "services/ServiceSheet.h"
 
 namespace {
 

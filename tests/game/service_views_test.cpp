@@ -105,7 +105,8 @@ TEST_F(ServiceViewsTest, LeaderboardDrawsTheKeptScoresAndATapClosesItThroughItsD
     EXPECT_FALSE(onDirector(sheet));
     EXPECT_TRUE(ServiceSheet::shown().empty());
     platform::MainQueue::drain();
-    EXPECT_EQ(calls("gameCenter"), (std::vector<std::string>{"presentLeaderboard", "loadScores", "dismissLeaderboard"}));
+    EXPECT_EQ(calls("gameCenter"),
+              (std::vector<std::string>{"presentLeaderboard", "loadScores", "dismissLeaderboard"}));
   }
 }
 

@@ -8,9 +8,9 @@
 #include "services/BannerAds.h"
 #include "services/CrashReporter.h"
 #include "services/FacebookClient.h"
-#include "services/LocalFacebookClient.h"
 #include "services/InstallAttribution.h"
 #include "services/InterstitialAds.h"
+#include "services/LocalFacebookClient.h"
 #include "services/TournamentService.h"
 
 namespace {
