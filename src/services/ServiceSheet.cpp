@@ -16,8 +16,9 @@ namespace services {
 namespace {
 constexpr const char* kFont = "Arial";
 constexpr int kSheetZ = 900;  // over the game and its banners, under alerts
-// Before every handler of the game, the store's own buttons (INT_MIN + 1)
-// too: nothing under the sheet is pressed through it.
+// With alerts, before every handler of the game, the store's own buttons
+// (INT_MIN + 1) too: nothing under the sheet is pressed through it. While an
+// alert shows over it, the sheet lets the alert have the touch.
 constexpr int kSheetHandlerPriority = INT_MIN;
 constexpr engine::Color3B kPanel{36, 40, 56};
 constexpr engine::Color3B kOwnRow{64, 104, 196};

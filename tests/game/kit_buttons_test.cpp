@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/AlertOverlay.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/RenderDevice.h"
@@ -339,6 +340,24 @@ TEST_F(ButtonsTest, AServiceScreenOverAButtonTakesItsTap) {
   down(mid);
   up(mid);
   EXPECT_EQ(fired, 1) << "with the screen gone the button answers again";
+}
+
+// An alert over a store button takes the tap meant for its own button.
+TEST_F(ButtonsTest, AnAlertOverAButtonTakesItsTap) {
+  auto overlay = engine::AlertOverlay::install();
+  int answered = -1;
+  auto alert = platform::AlertView::create("Not enough coins", "", "", {"OK"},
+                                           [&answered](platform::AlertView&, int i) { answered = i; });
+  alert->show();
+  ASSERT_EQ(overlay->buttonRects().size(), 1u);
+  const engine::Rect ok = overlay->buttonRects()[0];
+  const engine::Vec2 onOk{ok.midX(), 320 - ok.midY()};  // in view points
+  auto b = add(std::make_shared<CCButton>(counter(), kImage, kOther, "Go", engine::Vec2{onOk.x - 150, onOk.y - 14}));
+  ASSERT_TRUE(KitButton::frameContains(b->getFrame(), onOk));
+  down(onOk);
+  up(onOk);
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(fired, 0);
 }
 
 }  // namespace
