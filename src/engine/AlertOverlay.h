@@ -4,6 +4,7 @@
 // message, an optional text field and one to three buttons side by side.
 // While an alert shows it takes every touch (modal, before any menu); a tap
 // on a button presses it by index. Typed text goes into the text field.
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ namespace engine {
 class LabelTTF;
 class LayerColor;
 
-// Served before every menu (-128) and every game handler.
-inline constexpr int kAlertHandlerPriority = -1000;
+// Served before every other handler: menus (-128) and the game's own
+// buttons, which come before menus (INT_MIN + 1), alike.
+inline constexpr int kAlertHandlerPriority = INT_MIN;
 
 class AlertOverlay : public Layer {
  public:

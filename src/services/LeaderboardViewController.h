@@ -1,12 +1,14 @@
 #pragma once
 // Game Center's leaderboard view: a leaderboard (category) and a time scope;
-// while presented it shows the scores that Game Center answered; the
-// player's "Done" tells the delegate, which dismisses it.
+// while presented it draws the scores that Game Center answered (rank, name,
+// score; the local player's row marked), and a tap on it is the player's
+// "Done", which tells the delegate, which dismisses it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "services/GameCenterTypes.h"
+#include "services/ServiceSheet.h"
 
 namespace services {
 
@@ -41,6 +43,8 @@ class LeaderboardViewController {
   const std::vector<GameCenterScore>& scores() const { return scores_; }
   // The player's "Done".
   void done();
+  // What is drawn while presented (nullptr otherwise).
+  const std::shared_ptr<ServiceSheet>& sheet() const { return sheet_; }
 
  private:
   std::string category_;
@@ -48,6 +52,7 @@ class LeaderboardViewController {
   LeaderboardViewControllerDelegate* delegate_ = nullptr;
   bool presented_ = false;
   std::vector<GameCenterScore> scores_;
+  std::shared_ptr<ServiceSheet> sheet_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

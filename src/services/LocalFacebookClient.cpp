@@ -71,14 +71,37 @@ bool LocalFacebookClient::isSessionValid() const {
   return !token_.empty() && expiration_ && *expiration_ > platform::Clock::shared().now();
 }
 
+void LocalFacebookClient::whenNoticeCloses(std::function<void()> answer) {
+  afterNotice_.push_back(std::move(answer));
+  if (notice_ && notice_->isShowing()) return;
+  std::weak_ptr<LocalFacebookClient> weak = weak_from_this();
+  notice_ = ServiceSheet::notice("Facebook", kUnreachable, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->notice_.reset();
+    auto answers = std::move(self->afterNotice_);
+    self->afterNotice_.clear();
+    for (auto& a : answers) a();
+  });
+}
+
 void LocalFacebookClient::signIn(const std::vector<std::string>& permissions) {
   rec("signIn", {{"permissions", permissions}});
+  std::weak_ptr<LocalFacebookClient> weak = weak_from_this();
+  if (answers_.empty() && !reachable_) {
+    whenNoticeCloses([weak] {
+      auto self = weak.lock();
+      if (!self) return;
+      rec("signInAnswer", {{"signedIn", false}, {"cancelled", false}, {"reachable", false}});
+      if (self->delegate_) self->delegate_->fbDidNotLogin(false);
+    });
+    return;
+  }
   SignInAnswer answer = SignInAnswer::Succeed;
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
   }
-  std::weak_ptr<LocalFacebookClient> weak = weak_from_this();
   platform::MainQueue::post([weak, answer, permissions] {
     auto self = weak.lock();
     if (!self) return;
@@ -165,6 +188,12 @@ void LocalFacebookClient::requestWithGraphPath(const std::string& graphPath, con
 void LocalFacebookClient::dialog(const std::string& name, const FacebookParams& params,
                                  FacebookDialogDelegate* delegate) {
   rec("dialog", {{"name", name}, {"params", describe(params)}});
+  if (!reachable_) {
+    whenNoticeCloses([delegate, name] {
+      if (delegate) delegate->dialogDidNotComplete(name);
+    });
+    return;
+  }
   if (!delegate) return;
   platform::MainQueue::post([delegate, name] { delegate->dialogDidComplete(name); });
 }

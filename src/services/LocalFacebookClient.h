@@ -1,11 +1,17 @@
 #pragma once
-// Facebook with no network: sign-in succeeds after an answer on the main
-// queue and gives a generated token good for 60 days; "me" and "me/photos"
-// answer with a generated player "name" and "id"; dialogs are recorded and
-// complete. The token is never recorded or logged.
+// Facebook with no network. Facebook cannot be reached from this computer,
+// so its sign-in and dialog screens are a short notice saying so; once the
+// player has closed it, a sign-in fails (fbDidNotLogin) and a dialog does
+// not complete. A client made reachable (tests) signs in after an answer on
+// the main queue with a generated token good for 60 days, and its dialogs
+// complete. With a session, "me" and "me/photos" answer with a generated
+// player "name" and "id". The token is never recorded or logged.
 #include <deque>
+#include <functional>
+#include <vector>
 
 #include "services/FacebookClient.h"
+#include "services/ServiceSheet.h"
 
 namespace services {
 
@@ -30,8 +36,13 @@ class LocalFacebookClient : public FacebookClient, public std::enable_shared_fro
                             FacebookRequestDelegate* delegate) override;
   void dialog(const std::string& name, const FacebookParams& params, FacebookDialogDelegate* delegate) override;
 
-  // Tests: how the next sign-ins end (each answer used once; then success).
+  static constexpr const char* kUnreachable = "Facebook cannot be reached from this computer";
+  // Tests: a Facebook that answers (sign-ins succeed, dialogs complete).
+  void setReachable(bool reachable) { reachable_ = reachable; }
+  // Tests: how the next sign-ins end (each answer used once; then as reachable says).
   void queueSignInAnswer(SignInAnswer answer) { answers_.push_back(answer); }
+  // The notice on show while Facebook's screens cannot come up.
+  const std::shared_ptr<ServiceSheet>& notice() const { return notice_; }
   const std::vector<std::string>& permissions() const { return permissions_; }
   // The generated player of this machine.
   const std::string& userId() const { return userId_; }
@@ -52,6 +63,11 @@ class LocalFacebookClient : public FacebookClient, public std::enable_shared_fro
   std::string userId_, userName_;
   int photos_ = 0;
   uint64_t serial_ = 0;
+  bool reachable_ = false;
+  // One notice for the screens asked for together; each answer waits for its close.
+  void whenNoticeCloses(std::function<void()> answer);
+  std::shared_ptr<ServiceSheet> notice_;
+  std::vector<std::function<void()>> afterNotice_;
 };
 
 }  // namespace services

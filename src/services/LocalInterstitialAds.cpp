@@ -59,6 +59,16 @@ void LocalInterstitialAds::showInterstitial(const std::string& location) {
 
 void LocalInterstitialAds::cacheMoreApps() { rec("cacheMoreApps"); }
 
-void LocalInterstitialAds::showMoreApps() { rec("showMoreApps"); }
+void LocalInterstitialAds::showMoreApps() {
+  rec("showMoreApps");
+  if (moreApps_ && moreApps_->isShowing()) return;
+  std::weak_ptr<LocalInterstitialAds> weak = weak_from_this();
+  moreApps_ = ServiceSheet::notice("More Games", kNoMoreApps, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->moreApps_.reset();
+    if (self->delegate_) self->delegate_->didCloseMoreApps();
+  });
+}
 
 }  // namespace services

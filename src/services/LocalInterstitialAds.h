@@ -2,9 +2,14 @@
 // Interstitials with no network: no advertisement service is reached, so
 // there is never one to show. Every request is recorded and answered as the
 // service answers when it has nothing to show: a location that is cached or
-// shown fails to load (on the next turn of the main queue), and the
-// more-games page never comes up. Nothing is drawn and no tap is spent.
+// shown fails to load (on the next turn of the main queue); nothing is drawn
+// and no tap is spent. The more-games page, which the player asked for,
+// says in a short notice that there is nothing to show; closing it is the
+// page's close.
+#include <memory>
+
 #include "services/InterstitialAds.h"
+#include "services/ServiceSheet.h"
 
 namespace services {
 
@@ -22,6 +27,9 @@ class LocalInterstitialAds : public InterstitialAds, public std::enable_shared_f
   void cacheMoreApps() override;
   bool hasCachedMoreApps() const override { return false; }
   void showMoreApps() override;
+  // The more-games notice while it shows.
+  const std::shared_ptr<ServiceSheet>& moreAppsNotice() const { return moreApps_; }
+  static constexpr const char* kNoMoreApps = "No other games to show right now";
 
  private:
   void answerNoFill(const std::string& location);
@@ -29,6 +37,7 @@ class LocalInterstitialAds : public InterstitialAds, public std::enable_shared_f
   std::string appId_, signature_;
   bool started_ = false;
   InterstitialAdsDelegate* delegate_ = nullptr;
+  std::shared_ptr<ServiceSheet> moreApps_;
 };
 
 }  // namespace services

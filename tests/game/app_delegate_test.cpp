@@ -33,6 +33,7 @@
 #include "services/InterstitialAds.h"
 #include "services/LeaderboardViewController.h"
 #include "services/LocalAnalytics.h"
+#include "services/LocalFacebookClient.h"
 #include "services/RewardsInboxButton.h"
 #include "services/ServiceRecorder.h"
 #include "shell/AppDelegate.h"
@@ -749,6 +750,7 @@ TEST_F(AppDelegateTest, ScoreShareSignsInAndOpensTheFeedDialogEachTime) {
 // restores it, and sends the waiting picture as one photo post.
 TEST_F(AppDelegateTest, SignInKeepsTheSessionAndPostsTheWaitingPicture) {
   launch();
+  dynamic_cast<services::LocalFacebookClient&>(*delegate->facebook).setReachable(true);
   delegate->chaImg = {0x89, 'P', 'N', 'G'};
   delegate->m_fImagePost = true;
   services::ServiceRecorder::shared().clear();

@@ -5,6 +5,7 @@
 
 #include "avatar_fixture.h"
 #include "engine/Image.h"
+#include "services/LocalFacebookClient.h"
 #include "services/ServiceRecorder.h"
 
 namespace {
@@ -61,7 +62,9 @@ class AvatarShareTest : public AvatarFixture {
     ASSERT_TRUE(platform::AlertCenter::shared().pressButton(button));
   }
 
+  // Shares with a Facebook that answers, so the post goes out and no notice stays.
   Picture share() {
+    if (auto fb = std::dynamic_pointer_cast<services::LocalFacebookClient>(delegate->facebook)) fb->setReachable(true);
     tap(shareSpot());
     Picture p;
     EXPECT_TRUE(p.decode(delegate->chaImg)) << "the picture is a PNG";

@@ -1,6 +1,9 @@
 // The chaser's pace and distance, and which end of a run holds in a tick.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "LevelRun.h"
 #include "play/Chaser.h"
 #include "play/RunEnd.h"
 
@@ -57,6 +60,52 @@ TEST(Chaser, StepsAtItsSpeedAndNeverFallsFurtherBehindThanTheGap) {
   EXPECT_FLOAT_EQ(chaser.pos(), Chaser::kStart + 30);
   chaser.pushBack(200);
   EXPECT_FLOAT_EQ(chaser.pos(), Chaser::kStart - 170);
+}
+
+TEST(Chaser, EachSpeedUpgradeLevelCutsTheRise) {
+  const struct {
+    float rise;
+    int speedLevel;
+    float cut;
+  } cases[] = {{5, 0, 5}, {5, 1, 4.4f}, {3, 6, static_cast<float>(3 - 3.6)}, {0, 3, static_cast<float>(-1.8)}};
+  for (const auto& c : cases) {
+    Chaser chaser;
+    chaser.setPace(120, c.rise, c.speedLevel);
+    EXPECT_FLOAT_EQ(chaser.increase(), c.cut) << c.rise << " at speed level " << c.speedLevel;
+    chaser.restart();
+    chaser.advance(0, kDt);
+    EXPECT_FLOAT_EQ(chaser.speed(), 120 + c.cut) << "the first tick enters stretch 1";
+  }
+}
+
+// The calibration's held start speed is the play chaser's own limit: at it the
+// chaser never catches the recorded run, one point per second faster it does.
+TEST(Chaser, CalibrationHoldsTheFastestStartThePlayChaserDoesNotCatch) {
+  // A run that slows on a climb now and then, for three minutes.
+  std::vector<float> heroX;
+  float x = 0;
+  for (int t = 0; t < 60 * 180; ++t) {
+    x += ((t / 600) % 3 == 2 ? 150.0f : 420.0f) * kDt;
+    heroX.push_back(x);
+  }
+  auto caughtAt = [&](int speed, int rise, int speedLevel) {
+    Chaser chaser;
+    chaser.setPace(static_cast<float>(speed), static_cast<float>(rise), speedLevel);
+    chaser.restart();
+    for (const float at : heroX)
+      if (chaser.advance(at, kDt) < 0) return true;
+    return false;
+  };
+  int previous = 0;
+  for (int speedLevel : {0, 6}) {
+    SCOPED_TRACE(speedLevel);
+    const int held = heldStartSpeed(heroX, 4, speedLevel);
+    ASSERT_GT(held, 0);
+    EXPECT_FALSE(caughtAt(held, 4, speedLevel));
+    EXPECT_TRUE(caughtAt(held + 1, 4, speedLevel));
+    EXPECT_GT(held, previous) << "a slower rise holds a faster start";
+    previous = held;
+  }
 }
 
 TEST(RunEnd, TheFirstEndOfATickWinsAndARunEndsOnce) {

@@ -69,10 +69,13 @@ TEST_F(GameLayerBonusTest, CoinsChainTheirPitchWithinOneWallSecond) {
   engine::AudioEngine::shared().clearRequests();
   g.setChaserPos(g.heroPtr()->getPosition().x - 1);
   const float chaser = g.getChaserPos();
+  const int score = g.getMScore(), islandScore = g.scoreInIsland();
   g.tookRegularCoin();
   g.tookRegularCoin();
   clock->advance(std::chrono::seconds(1));
   g.tookRegularCoin();
+  EXPECT_EQ(g.getMScore(), score + 600) << "each coin adds 200 to the run's score, not only to the wallet";
+  EXPECT_EQ(g.scoreInIsland(), islandScore + 600);
   const auto played = effects();
   ASSERT_EQ(played.size(), 3u);
   for (const auto& e : played) EXPECT_EQ(e.file, "Coin.mp3");

@@ -90,7 +90,13 @@ TEST_F(GameLayerSessionTest, ScoreAndAchievementsOfARun) {
   };
   const Case cases[] = {
       {0, {}, false},
+      // At or above a threshold earns it; one point below does not.
+      {29999, {}, true},
+      {30000, {"qv2.achievement.30000points"}, true},
+      {59999, {"qv2.achievement.30000points"}, true},
+      {60000, {"qv2.achievement.30000points", "qv2.achievement.60000points"}, true},
       {65000, {"qv2.achievement.30000points", "qv2.achievement.60000points"}, true},
+      {199999, {"qv2.achievement.30000points", "qv2.achievement.60000points", "qv2.achievement.100000points"}, true},
       {350000,
        {"qv2.achievement.30000points", "qv2.achievement.60000points", "qv2.achievement.100000points",
         "qv2.achievement.200000points"},

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/AlertOverlay.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/RenderDevice.h"
@@ -22,7 +23,9 @@
 #include "kit/CCZoom1Button.h"
 #include "kit/CCZoomButton.h"
 #include "kit/ResourceManager.h"
+#include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "services/ServiceSheet.h"
 
 namespace {
 
@@ -319,6 +322,42 @@ TEST_F(ButtonsTest, UtilsPlacesTheLabelByItsAlignment) {
   CCUtils::drawFont(label.get(), "Score", 200, 100, 1);
   EXPECT_EQ(label->getPosition(), engine::Vec2(432, 824));
   CCUtils::drawFont(nullptr, "x", 1, 1, 1);  // nothing to draw with
+}
+
+// A service's screen over the store's buttons (which come before every menu)
+// takes the tap that closes it; the button under it is not pressed.
+TEST_F(ButtonsTest, AServiceScreenOverAButtonTakesItsTap) {
+  auto b = add(std::make_shared<CCButton>(counter(), kImage, kOther, "Go", engine::Vec2{90, 150}));
+  const engine::Rect f = b->getFrame();
+  const engine::Vec2 mid{f.midX(), f.midY()};
+  bool closed = false;
+  services::ServiceSheet::notice("More Games", "Nothing", [&closed] { closed = true; });
+  down(mid);
+  up(mid);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(services::ServiceSheet::shown().empty());
+  down(mid);
+  up(mid);
+  EXPECT_EQ(fired, 1) << "with the screen gone the button answers again";
+}
+
+// An alert over a store button takes the tap meant for its own button.
+TEST_F(ButtonsTest, AnAlertOverAButtonTakesItsTap) {
+  auto overlay = engine::AlertOverlay::install();
+  int answered = -1;
+  auto alert = platform::AlertView::create("Not enough coins", "", "", {"OK"},
+                                           [&answered](platform::AlertView&, int i) { answered = i; });
+  alert->show();
+  ASSERT_EQ(overlay->buttonRects().size(), 1u);
+  const engine::Rect ok = overlay->buttonRects()[0];
+  const engine::Vec2 onOk{ok.midX(), 320 - ok.midY()};  // in view points
+  auto b = add(std::make_shared<CCButton>(counter(), kImage, kOther, "Go", engine::Vec2{onOk.x - 150, onOk.y - 14}));
+  ASSERT_TRUE(KitButton::frameContains(b->getFrame(), onOk));
+  down(onOk);
+  up(onOk);
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(fired, 0);
 }
 
 }  // namespace

@@ -67,6 +67,99 @@ std::function<void(MenusNavigationTest&)> tapAt(float x, float y) {
   return [=](MenusNavigationTest& t) { t.tap({x, y}); };
 }
 
+// While the next screen is made, the loading picture stands where its screen
+// puts it, on the pad and on the phone: level selection and help at the
+// screen's centre, world selection a little above it.
+TEST_F(MenusNavigationTest, TheLoadingPictureStandsInItsPlaceOnBothLayouts) {
+  using Profile = platform::DeviceProfile;
+  const struct {
+    const char* name;
+    Profile profile;
+    std::function<void(MenusNavigationTest&)> act;
+    const char* picture;
+    engine::Vec2 at;  // (0, 0): the centre of the device's screen
+  } cases[] = {
+      {"level selection, pad",
+       Profile::IPad,
+       [](auto& t) {
+         AppSettings::setEnterGame();
+         showLevels(t);
+         t.template shownAs<LevelLayer>()->actionLevel(1);
+       },
+       "loading-iPad.png",
+       {}},
+      {"level selection, phone",
+       Profile::IPhone,
+       [](auto& t) {
+         AppSettings::setEnterGame();
+         showLevels(t);
+         t.template shownAs<LevelLayer>()->actionLevel(1);
+       },
+       "loading.png",
+       {}},
+      {"help, pad",
+       Profile::IPad,
+       [](auto& t) {
+         HelpLayer::setStage(2, 1);
+         t.show(HelpLayer::node());
+         t.template shownAs<HelpLayer>()->actionBack();
+       },
+       "loading-iPad.png",
+       {}},
+      {"help, phone",
+       Profile::IPhone,
+       [](auto& t) {
+         HelpLayer::setStage(2, 1);
+         t.show(HelpLayer::node());
+         t.template shownAs<HelpLayer>()->actionBack();
+       },
+       "loading.png",
+       {}},
+      {"world selection, pad",
+       Profile::IPad,
+       [](auto& t) {
+         showWorlds(t);
+         t.template shownAs<StageLayer>()->actionPlay(nullptr);
+       },
+       "loading-iPad.png",
+       {512, 480}},
+      {"world selection, phone",
+       Profile::IPhone,
+       [](auto& t) {
+         showWorlds(t);
+         t.template shownAs<StageLayer>()->actionPlay(nullptr);
+       },
+       "loading.png",
+       {240, 200}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    platform::Device::current().setProfile(c.profile);
+    launch();
+    tick();
+    const engine::Size win = director().getWinSize();
+    const engine::Vec2 at = c.at == engine::Vec2{} ? engine::Vec2{win.width / 2, win.height / 2} : c.at;
+    c.act(*this);
+    int ticks = 0;
+    for (; ticks < 20 && !transition(); ++ticks) {
+      const engine::Sprite* loading = nullptr;
+      for (const auto& child : shown()->getChildren())
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(child.get()); sprite && pictureOf(sprite) == c.picture)
+          loading = sprite;
+      ASSERT_TRUE(loading) << "tick " << ticks;
+      const engine::Size size = loading->getContentSize();
+      const engine::Vec2 centre = loading->convertToWorldSpace({size.width / 2, size.height / 2});
+      EXPECT_NEAR(centre.x, at.x, 0.5f) << "tick " << ticks;
+      EXPECT_NEAR(centre.y, at.y, 0.5f) << "tick " << ticks;
+      tick();
+    }
+    EXPECT_GT(ticks, 1) << "the picture shows before the change";
+    EXPECT_NE(transition(), nullptr);
+  }
+}
+
 TEST_F(MenusNavigationTest, EachPressLeadsToItsScreen) {
   const Step steps[] = {
       {"title play", [](auto&) {}, tapAt(512, 378), false, "StageLayer", 0.3f, true},

@@ -8,6 +8,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/AlertView.h"
 #include "play/GameOverLayer.h"
+#include "services/ServiceSheet.h"
 
 namespace {
 
@@ -204,6 +205,10 @@ TEST_F(GameOverOverlayTest, ShareAndGameCenterReachTheApplication) {
   press(overlay->btnFacebook);
   // The overlay logs it, and so does the application's post.
   EXPECT_EQ(countOf(events(), "postToFacebook"), 2);
+  // Facebook's own screen says it cannot be reached; a tap closes it.
+  ASSERT_EQ(services::ServiceSheet::shown().size(), 1u);
+  tap({10, 10});
+  EXPECT_TRUE(services::ServiceSheet::shown().empty());
   press(overlay->btnGameCenter);
   ASSERT_FALSE(delegate->presentedViews().empty());
   EXPECT_EQ(delegate->presentedViews().back().rfind("leaderboard", 0), 0u);

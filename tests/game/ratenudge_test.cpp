@@ -48,17 +48,38 @@ TEST_F(RatenudgeTest, AsksFromTheFifthUseAndDeclineIsKept) {
   EXPECT_FALSE(use());
 }
 
+// The whole address: the template with the store's number put in, nothing else changed.
 TEST_F(RatenudgeTest, RateOpensTheReviewPageWithTheStoreId) {
-  for (int i = 0; i < 4; ++i) use();
-  ASSERT_TRUE(use());
-  platform::AlertCenter::shared().pressButton(1);
-  EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey("kRatenudgeRatedCurrentVersion"));
-  auto opened = platform::UrlOpener::shared().openedURLs();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].find("APP_ID"), std::string::npos);
-  EXPECT_NE(opened[0].find("id=" + platform::BuildConfig::shared().get(platform::config::kStoreAppId)),
-            std::string::npos)
-      << opened[0];
+  const struct {
+    const char* what;
+    std::string reviewTemplate, storeId, opened;
+  } cases[] = {
+      {"the build's defaults", "", "",
+       "https://store.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=100000001"},
+      {"another store and number",
+       "https://reviews.example.org/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID",
+       "512345678",
+       "https://reviews.example.org/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&"
+       "id=512345678"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    auto& config = platform::BuildConfig::shared();
+    config.reset();
+    if (!c.reviewTemplate.empty()) config.set(platform::config::kReviewUrlTemplate, c.reviewTemplate);
+    if (!c.storeId.empty()) config.set(platform::config::kStoreAppId, c.storeId);
+    for (int i = 0; i < 4; ++i) use();
+    ASSERT_TRUE(use());
+    const size_t before = platform::UrlOpener::shared().openedURLs().size();
+    platform::AlertCenter::shared().pressButton(1);
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey("kRatenudgeRatedCurrentVersion"));
+    const auto opened = platform::UrlOpener::shared().openedURLs();
+    ASSERT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(opened.back(), c.opened);
+  }
+  platform::BuildConfig::shared().reset();
 }
 
 TEST_F(RatenudgeTest, OfflineCountsButNeverAsks) {

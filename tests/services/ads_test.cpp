@@ -17,6 +17,7 @@ struct AdsHub : InterstitialAdsDelegate, BannerAdViewDelegate {
   void didCloseInterstitial(const std::string& l) override { heard.push_back("close " + l); }
   void didClickInterstitial(const std::string& l) override { heard.push_back("click " + l); }
   void didFailToLoadInterstitial(const std::string& l) override { heard.push_back("fail " + l); }
+  void didCloseMoreApps() override { heard.push_back("close more apps"); }
   void bannerViewDidLoadAd(BannerAdView& b) override { heard.push_back("banner " + std::to_string(b.unitNumber())); }
   void bannerViewDidFailToLoadAd(BannerAdView& b, const std::string& error) override {
     heard.push_back("banner failed " + std::to_string(b.unitNumber()) + ": " + error);
@@ -56,6 +57,19 @@ TEST_F(AdsTest, EveryInterstitialRequestIsRecordedAndFindsNothing) {
   adsService->showMoreApps();
   drainAll();
   EXPECT_EQ(hub.heard, (std::vector<std::string>{"fail TitleOpenedOnce", "fail TitleOpenedOnce", "fail GameOver"}));
+  // The more-games page, asked for by the player, says there is nothing; its
+  // close is the page's close.
+  auto& local = dynamic_cast<LocalInterstitialAds&>(*adsService);
+  ASSERT_TRUE(local.moreAppsNotice());
+  EXPECT_EQ(local.moreAppsNotice()->message(), LocalInterstitialAds::kNoMoreApps);
+  adsService->showMoreApps();
+  EXPECT_EQ(ServiceSheet::shown().size(), 1u) << "asked again while it shows: still one";
+  auto& touches = engine::Director::sharedDirector().getTouchDispatcher();
+  touches.handleTouches(engine::TouchPhase::Began, {{1, 20, 20, 1}});
+  touches.handleTouches(engine::TouchPhase::Ended, {{1, 20, 20, 1}});
+  EXPECT_FALSE(local.moreAppsNotice());
+  EXPECT_TRUE(ServiceSheet::shown().empty());
+  EXPECT_EQ(hub.heard.back(), "close more apps");
 
   std::vector<std::string> recorded;
   for (const auto& c : ServiceRecorder::shared().calls("interstitialAds"))
@@ -63,7 +77,7 @@ TEST_F(AdsTest, EveryInterstitialRequestIsRecordedAndFindsNothing) {
   EXPECT_EQ(recorded,
             (std::vector<std::string>{"setDelegate", "cacheInterstitial TitleOpenedOnce", "cacheMoreApps", "setAppId",
                                       "setAppSignature", "startSession", "showInterstitial TitleOpenedOnce",
-                                      "showInterstitial GameOver", "showMoreApps"}));
+                                      "showInterstitial GameOver", "showMoreApps", "showMoreApps"}));
 }
 
 TEST_F(AdsTest, NoSessionWithoutAnApplicationId) {

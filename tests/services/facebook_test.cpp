@@ -1,6 +1,8 @@
 #include "services/LocalFacebookClient.h"
 
+#include "engine/Director.h"
 #include "service_test_support.h"
+#include "services/ServiceSheet.h"
 
 namespace {
 using namespace services;
@@ -19,6 +21,7 @@ struct Requests : FacebookRequestDelegate, FacebookDialogDelegate {
   void requestDidLoad(const FacebookRequest&, const nlohmann::json& result) override { loaded.push_back(result); }
   void requestDidFailWithError(const FacebookRequest&, const std::string& e) override { errors.push_back(e); }
   void dialogDidComplete(const std::string& name) override { dialogs.push_back(name); }
+  void dialogDidNotComplete(const std::string& name) override { dialogs.push_back("not " + name); }
 };
 
 class FacebookTest : public servicetest::ServiceTest {
@@ -27,6 +30,7 @@ class FacebookTest : public servicetest::ServiceTest {
     ServiceTest::SetUp();
     client = std::dynamic_pointer_cast<LocalFacebookClient>(FacebookClient::create("381726354109283", &session));
     ASSERT_TRUE(client);
+    client->setReachable(true);  // most tests model a Facebook that answers
   }
   void signIn() {
     client->signIn({"publish_stream"});
@@ -140,6 +144,34 @@ TEST_F(FacebookTest, FeedDialogIsRecordedWithItsTexts) {
       EXPECT_EQ(r.args["params"]["caption"], "Addicting game");
     }
   EXPECT_EQ(dialogs, 2);
+}
+
+// As on this computer: the screens say Facebook cannot be reached, and only
+// once that notice is closed does the sign-in fail and the dialog end.
+TEST_F(FacebookTest, UnreachableFacebookAnswersWhenItsNoticeCloses) {
+  client->setReachable(false);
+  client->signIn({"publish_stream"});
+  client->dialog("stream.publish", {}, &requests);
+  drainAll();
+  ASSERT_TRUE(client->notice());
+  EXPECT_EQ(ServiceSheet::shown().size(), 1u);
+  EXPECT_EQ(client->notice()->message(), LocalFacebookClient::kUnreachable);
+  EXPECT_TRUE(session.heard.empty());
+  EXPECT_TRUE(requests.dialogs.empty());
+
+  auto& touches = engine::Director::sharedDirector().getTouchDispatcher();
+  touches.handleTouches(engine::TouchPhase::Began, {{1, 20, 20, 1}});
+  touches.handleTouches(engine::TouchPhase::Ended, {{1, 20, 20, 1}});
+  EXPECT_FALSE(client->notice());
+  EXPECT_TRUE(ServiceSheet::shown().empty());
+  EXPECT_EQ(session.heard, std::vector<std::string>{"failed"});
+  EXPECT_EQ(requests.dialogs, std::vector<std::string>{"not stream.publish"});
+  EXPECT_FALSE(client->isSessionValid());
+  // A refusal queued by a test still comes without a notice.
+  client->queueSignInAnswer(LocalFacebookClient::SignInAnswer::Cancel);
+  signIn();
+  EXPECT_FALSE(client->notice());
+  EXPECT_EQ(session.heard.back(), "cancelled");
 }
 
 TEST_F(FacebookTest, TakesOnlyItsOwnUrls) {

@@ -10,6 +10,7 @@
 #include "services/FacebookClient.h"
 #include "services/InstallAttribution.h"
 #include "services/InterstitialAds.h"
+#include "services/LocalFacebookClient.h"
 #include "services/TournamentService.h"
 
 namespace {
@@ -56,6 +57,7 @@ TEST_F(SecretsTest, NoKeyAppearsInAnyRecordFileOrLogLine) {
 
   SessionDelegate sd;
   auto fb = FacebookClient::create(fbAppId, &sd);
+  if (auto local = std::dynamic_pointer_cast<LocalFacebookClient>(fb)) local->setReachable(true);
   fb->setAccessToken(storedToken);
   fb->setExpirationDate(FacebookClient::distantFuture());
   fb->handleOpenURL("fb" + fbAppId + "://authorize#access_token=" + storedToken);

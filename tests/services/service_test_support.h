@@ -1,6 +1,7 @@
 #pragma once
 // Each services test: a fresh temporary data folder, fresh local services,
-// an empty main queue and a quiet log.
+// an empty main queue, a fresh director (the services' own screens go
+// over its scenes) and a quiet log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Director.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -32,8 +34,10 @@ class ServiceTest : public ::testing::Test {
     platform::clearLog();
     platform::MainQueue::clear();
     services::ServiceRegistry::resetAll();
+    engine::Director::resetSharedDirector();
   }
   void TearDown() override {
+    engine::Director::resetSharedDirector();
     services::ServiceRegistry::resetAll();
     platform::MainQueue::clear();
     platform::Clock::setShared(nullptr);

@@ -26,6 +26,7 @@
 #include "platform/RunLoop.h"
 #include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
+#include "play/Chaser.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
 #include "play/GameLayer.h"
@@ -79,20 +80,14 @@ class Finger {
 
 }  // namespace
 
-int heldStartSpeed(const std::vector<float>& heroX, int rise) {
-  // The play clock's chaser: a rise whenever the stretch changes, then a
-  // step, held at most 2000 points behind; caught when it passes the quimble.
-  auto caught = [&](double speed) {
-    double pos = -900;
-    int stretch = 0;
-    for (const float x : heroX) {
-      const int now = static_cast<int>(x / 1500 + 1);
-      if (now != stretch) speed += rise;
-      stretch = now;
-      pos += engine::kTickSeconds * speed;
-      if (x - pos > 2000) pos = x - 2000;
-      if (x - pos < 0) return true;
-    }
+int heldStartSpeed(const std::vector<float>& heroX, int rise, int speedLevel) {
+  // The play clock's chaser itself, one tick per recorded x.
+  auto caught = [&](int speed) {
+    Chaser chaser;
+    chaser.setPace(static_cast<float>(speed), static_cast<float>(rise), speedLevel);
+    chaser.restart();
+    for (const float x : heroX)
+      if (chaser.advance(x, engine::kTickSeconds) < 0) return true;
     return false;
   };
   int lo = 0, hi = 4000;  // lo holds, hi is caught
@@ -123,7 +118,10 @@ RunResult LevelRun::play(int world, int level, Player& player, int maxTicks) {
     director.applyPendingSceneChanges();
     r.built = true;
     r.chaserSpeed = static_cast<int>(game->getInitChaserSpeed());
-    r.chaserRise = static_cast<int>(game->getChaserSpeedIncrease());
+    // The level's own rise: the speed upgrade's cut is the chaser's to make.
+    if (auto objective = DataManager::sharedManager().GetObjectAtIndexOfObjectiveArray(level - 1))
+      r.chaserRise = objective->chaserSpeedIncrease();
+    r.speedLevel = AppSettings::speedLevel();
     r.timeTarget = game->timeForRanking();
     r.coinTarget = game->coinForRanking();
     r.courseX = game->terrain()->continentStartIslandEndPos().x;

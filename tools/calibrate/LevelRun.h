@@ -25,15 +25,17 @@ struct RunResult {
   float topSpeed = 0;       // fastest horizontal speed reached (points per second)
   int chaserSpeed = 0;      // the level's chaser start speed and rise
   int chaserRise = 0;
+  int speedLevel = 0;  // the speed upgrade the run was played with
   int timeTarget = 0;  // the level's three-star targets
   int coinTarget = 0;
   std::vector<float> heroX;  // the quimble's x after each tick from the waking touch on
 };
 
 // The fastest chaser start speed (points per second, with the level's rise per
-// stretch) that would not have caught the run in `heroX`; coins' and extra
-// time's push-backs are left out, so the figure errs on the safe side.
-int heldStartSpeed(const std::vector<float>& heroX, int rise);
+// stretch and the speed upgrade's cut of it) that would not have caught the
+// run in `heroX`, by the game's own chaser; coins' and extra time's
+// push-backs are left out, so the figure errs on the safe side.
+int heldStartSpeed(const std::vector<float>& heroX, int rise, int speedLevel = 0);
 
 class LevelRun {
  public:

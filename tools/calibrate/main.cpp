@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                      row.good.coins, row.goodRetries, row.goodDeal, CalibrationTable::outcome(row.poor).c_str());
         paceLines += std::to_string(world) + " " + std::to_string(level) + " " + name + " " +
                      CalibrationTable::outcome(row.good) + " | " +
-                     std::to_string(heldStartSpeed(row.good.heroX, row.good.chaserRise)) + "\n";
+                     std::to_string(heldStartSpeed(row.good.heroX, row.good.chaserRise, row.good.speedLevel)) + "\n";
         table.add(std::move(row));
       }
     }

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Mutation check of the game's rooms: how many single-line faults the game tests catch.
+"""Mutation check of the game's rooms: how many single-line faults the tests catch.
 
 Each mutant is one change to one line of one source file of src/game (a
 comparison flipped, a constant nudged, a call removed), made in a scratch copy
-of the tree. For each mutant the game library is rebuilt, the game tests are
-relinked and run; a mutant that makes some test fail (or hang) is caught, one
-that passes every test survived. The working tree is never touched.
+of the tree. For each mutant the game library is rebuilt and the headless game
+tests (label unit) run first; a mutant they pass goes on to the other labels
+that cover its room (gl, then e2e) before it counts as survived. A mutant that
+makes some test fail (or hang) is caught, one that passes every label survived.
+The working tree is never touched.
 
 A maintainer's tool, not part of CI: every mutant costs a rebuild of one file,
-a relink and a whole run of the game tests, so sample (--per-room) on a
-shared machine.
+a relink and a whole run of the game tests (and, for those, the gl and e2e
+tests), so sample (--per-room) on a shared machine.
 
   tools/mutate/mutate.py --per-room 20                  # shell, kit, play, menus, road
   tools/mutate/mutate.py --files src/game/play/Hero.cpp --per-file 10
@@ -33,7 +35,11 @@ import time
 from pathlib import Path
 
 ROOMS = ("shell", "kit", "play", "menus", "road")
-TEST_TARGET = "game_tests"
+# The test programs of each label that reach the game's rooms. Each links the
+# whole game (quimble_game) and the e2e tests run the program, so every label
+# covers every room; cheaper labels run first.
+LABEL_PROGRAMS = {"unit": ("game_tests",), "gl": ("game_gl_tests",), "e2e": ("e2e_tests",)}
+ROOM_LABELS = {room: ("unit", "gl", "e2e") for room in ROOMS}
 
 COMPARISON_FLIPS = {"<": ">=", ">=": "<", ">": "<=", "<=": ">", "==": "!=", "!=": "=="}
 # A binary comparison with blanks around it, as the code is formatted; this
@@ -170,7 +176,9 @@ def main():
     ap.add_argument("--per-file", type=int, help="mutants sampled per file (instead of per room)")
     ap.add_argument("--kinds", default="comparison,constant,call removed")
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--jobs", type=int, default=4, help="build jobs, and parallel shards of the gl and e2e tests")
+    ap.add_argument("--labels", default="unit,gl,e2e",
+                    help="labels run before a mutant counts as survived (unit always runs)")
     ap.add_argument("--scratch", default="build-mutate", help="scratch folder, relative to the repository")
     ap.add_argument("--list", action="store_true", help="print the sampled mutants and stop")
     ap.add_argument("--survivors", action="store_true",
@@ -218,6 +226,7 @@ def main():
         print(f"{len(sample)} mutants of {sum(len(v) for v in pool.values())} candidates")
         return 0
 
+    labels = ["unit"] + [l for l in args.labels.split(",") if l in LABEL_PROGRAMS and l != "unit"]
     scratch.mkdir(parents=True, exist_ok=True)
     # The results belong to the tree as copied now, whatever changes later.
     state = repo_state(repo)
@@ -228,28 +237,34 @@ def main():
             cfg += ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"]
         if run(cfg).returncode:
             sys.exit("configuring the scratch build failed")
-    build_cmd = ["cmake", "--build", str(build), "--target", TEST_TARGET, "-j", str(args.jobs)]
+
+    def build_cmd(label_list):
+        targets = [t for l in label_list for t in LABEL_PROGRAMS[l]]
+        return ["cmake", "--build", str(build), "--target", *targets, "-j", str(args.jobs)]
+
     print("building the scratch copy ...", flush=True)
-    r = run(build_cmd)
+    r = run(build_cmd(labels))
     if r.returncode:
         sys.exit("the unchanged scratch copy does not build:\n" + r.stdout[-3000:])
     env = test_environment(scratch)
-    binary = build / "tests" / TEST_TARGET
-    test_cmd = [str(binary), "--gtest_fail_fast", "--gtest_brief=1"]
-    start = time.monotonic()
-    r = run(test_cmd, cwd=build, env=env, timeout=1800)
-    baseline = time.monotonic() - start
-    if r.returncode:
-        sys.exit("the game tests fail on the unchanged copy:\n" + r.stdout[-3000:])
-    timeout = max(60.0, 3 * baseline)
-    print(f"baseline: game tests pass in {baseline:.0f} s; a mutant gets {timeout:.0f} s", flush=True)
+    # Each label's time on the unchanged copy sets how long a mutant may take.
+    timeouts = {}
+    for label in labels:
+        start = time.monotonic()
+        failed, out = run_label(build, label, env, args.jobs, 1800)
+        took = time.monotonic() - start
+        if failed:
+            sys.exit(f"the {label} tests fail on the unchanged copy:\n" + out[-3000:])
+        timeouts[label] = max(60.0, 3 * took)
+        print(f"baseline: the {label} tests pass in {took:.0f} s; a mutant gets {timeouts[label]:.0f} s", flush=True)
 
     results_path = scratch / "results.jsonl"
     done = {}
     if results_path.exists():
         for line in results_path.read_text().splitlines():
             rec = json.loads(line)
-            if rec.get("seedTree") == state:
+            # A survivor of fewer labels (the unit tests only) is tried again.
+            if rec.get("seedTree") == state and (rec["outcome"] != "survived" or rec.get("labels", ["unit"]) == labels):
                 done[rec["key"]] = rec
     with results_path.open("a") as results:
         for i, m in enumerate(sample, start=1):
@@ -261,30 +276,66 @@ def main():
             lines = original.split("\n")
             lines[m["line"] - 1] = m["after"]
             target.write_text("\n".join(lines))
+            caught_by = None
             try:
-                built = run(build_cmd)
-                if built.returncode:
-                    outcome = "not built"
-                else:
-                    try:
-                        t = run(test_cmd, cwd=build, env=env, timeout=timeout)
-                        outcome = "caught" if t.returncode else "survived"
-                    except subprocess.TimeoutExpired:
-                        outcome = "caught"  # a hang is a failure a maintainer sees
+                outcome = "survived"
+                room_labels = [l for l in ROOM_LABELS.get(room_of(m["file"]), ("unit",)) if l in labels]
+                for label in room_labels:
+                    if run(build_cmd([label])).returncode:
+                        outcome = "not built"
+                        break
+                    failed, _ = run_label(build, label, env, args.jobs, timeouts[label])
+                    if failed:
+                        outcome, caught_by = "caught", label
+                        break
             finally:
                 target.write_text(original)
-            rec = dict(m, key=key, room=room_of(m["file"]), outcome=outcome, seedTree=state)
+            rec = dict(m, key=key, room=room_of(m["file"]), outcome=outcome, caughtBy=caught_by, labels=labels,
+                       seedTree=state)
             done[key] = rec
             results.write(json.dumps(rec) + "\n")
             results.flush()
-            print(f'[{i}/{len(sample)}] {outcome:9} {m["file"]}:{m["line"]} [{m["kind"]}] {m["after"].strip()}',
+            by = f" ({caught_by})" if caught_by else ""
+            print(f'[{i}/{len(sample)}] {outcome:9} {m["file"]}:{m["line"]} [{m["kind"]}]{by} {m["after"].strip()}',
                   flush=True)
     # Put the unchanged file back into the build, so the next run starts clean.
-    run(build_cmd)
+    run(build_cmd(labels))
     write_report(scratch / "report.md", [done[key_of(m)] for m in sample if key_of(m) in done])
     print((scratch / "report.md").read_text())
     shutil.rmtree(env["XDG_RUNTIME_DIR"], ignore_errors=True)
     return 0
+
+
+def run_label(build, label, env, shards, timeout):
+    """Runs a label's test programs; (failed, output). The gl and e2e tests run
+    in parallel shards (each test has its own folders); a hang counts as a failure."""
+    count = 1 if label == "unit" else max(1, shards)
+    output = []
+    for program in LABEL_PROGRAMS[label]:
+        cmd = [str(build / "tests" / program), "--gtest_fail_fast", "--gtest_brief=1"]
+        procs = []
+        for index in range(count):
+            e = dict(env)
+            if count > 1:
+                e.update({"GTEST_TOTAL_SHARDS": str(count), "GTEST_SHARD_INDEX": str(index)})
+            procs.append(subprocess.Popen(cmd, cwd=build, env=e, stdout=subprocess.PIPE,
+                                          stderr=subprocess.STDOUT, text=True))
+        deadline = time.monotonic() + timeout
+        failed = False
+        for p in procs:
+            try:
+                out, _ = p.communicate(timeout=max(1.0, deadline - time.monotonic()))
+                output.append(out)
+                failed = failed or p.returncode != 0
+            except subprocess.TimeoutExpired:
+                failed = True  # a hang is a failure a maintainer sees
+        for p in procs:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        if failed:
+            return True, "".join(output)
+    return False, "".join(output)
 
 
 def repo_state(repo):
@@ -298,15 +349,21 @@ def write_report(path, records):
     rooms = {}
     for r in records:
         rooms.setdefault(r["room"], []).append(r)
-    out = ["| room | tried | caught | share caught | not built |", "|---|---|---|---|---|"]
+    label_names = list(LABEL_PROGRAMS)
+    out = ["| room | tried | caught | survived | share caught | " + " | ".join(f"by {l}" for l in label_names) +
+           " | not built |",
+           "|---|---|---|---|---|" + "---|" * len(label_names) + "---|"]
     for room in sorted(rooms):
         rs = rooms[room]
         built = [r for r in rs if r["outcome"] != "not built"]
         caught = sum(r["outcome"] == "caught" for r in built)
         share = f"{100 * caught / len(built):.0f} %" if built else "-"
-        out.append(f"| {room} | {len(built)} | {caught} | {share} | {len(rs) - len(built)} |")
+        # Records from before the labels were tried were caught by the unit tests.
+        by = [sum(r["outcome"] == "caught" and (r.get("caughtBy") or "unit") == l for r in built) for l in label_names]
+        out.append(f"| {room} | {len(built)} | {caught} | {len(built) - caught} | {share} | " +
+                   " | ".join(str(n) for n in by) + f" | {len(rs) - len(built)} |")
     out.append("")
-    out.append("Survivors:")
+    out.append("Survivors (every label that covers the room passed):")
     for r in records:
         if r["outcome"] == "survived":
             out.append(f'- {r["file"]}:{r["line"]} [{r["kind"]}] `{r["before"].strip()}` -> `{r["after"].strip()}`')

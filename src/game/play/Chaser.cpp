@@ -1,7 +1,7 @@
 #include "play/Chaser.h"
 
-void Chaser::setPace(float initialSpeed, float increase) {
-  increase_ = increase;
+void Chaser::setPace(float initialSpeed, float increase, int speedLevel) {
+  increase_ = static_cast<float>(static_cast<double>(increase) - kRiseCutPerSpeedLevel * speedLevel);
   initialSpeed_ = speed_ = initialSpeed;
 }
 

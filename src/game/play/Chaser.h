@@ -7,9 +7,12 @@ class Chaser {
   static constexpr float kStart = -900;
   static constexpr float kStretch = 1500;  // points per stretch of the course
   static constexpr float kMaxGap = 2000;   // the chaser is never further behind
+  // What each speed upgrade level takes off the rise per stretch (the rise may turn negative).
+  static constexpr double kRiseCutPerSpeedLevel = 0.6;
 
-  // The level's pace: the speed a run starts at and what each stretch adds.
-  void setPace(float initialSpeed, float increase);
+  // The level's pace: the speed a run starts at and what each stretch adds,
+  // less the speed upgrade's cut at `speedLevel`.
+  void setPace(float initialSpeed, float increase, int speedLevel = 0);
   // A new run: back at the start, at the initial speed.
   void restart();
   // One tick with the quimble at `x`: the stretch, the pace, the step and the

@@ -118,8 +118,8 @@ void GameLayer::setLevelObjective() {
     levelObjective = std::make_shared<Objective>();
   }
   const Objective& o = *levelObjective;
-  chaser_.setPace(static_cast<float>(o.chaserSpeed()),
-                  static_cast<float>(o.chaserSpeedIncrease() - 0.6 * AppSettings::speedLevel()));
+  chaser_.setPace(static_cast<float>(o.chaserSpeed()), static_cast<float>(o.chaserSpeedIncrease()),
+                  AppSettings::speedLevel());
   _mannerForIsland = o.mannerForIsland();
   _amountOfCoins = o.amountOfCoins();
   runEnd_.setTargets(o.timeForRanking(), o.coinForRanking());
