@@ -1,6 +1,9 @@
+#include <functional>
+
 #include "service_test_support.h"
 #include "services/Analytics.h"
 #include "services/InterstitialAds.h"
+#include "services/JsonFile.h"
 #include "services/Rewards.h"
 
 namespace {
@@ -30,6 +33,35 @@ TEST_F(RecorderTest, EveryCallIsOneLineInOrder) {
   }
   EXPECT_EQ(lines[1]["args"]["location"], "TitleOpenedOnce");
   EXPECT_EQ(ServiceRecorder::shared().calls("analytics").size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A link planted in the data folder (by whoever could write it) is never
+// written through: the outside file keeps what it held.
+TEST_F(RecorderTest, NothingIsWrittenThroughALinkInTheDataFolder) {
+  testsupport::TempFolder outside;
+  struct Case {
+    const char* link;  // in the data folder
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"services.jsonl", [] { services::ServiceRecorder::appendLine("services.jsonl", {{"x", 1}}); }},
+      {"events.jsonl", [] { services::ServiceRecorder::appendLine("events.jsonl", {{"x", 1}}); }},
+      {"rewards.json.tmp", [] { services::JsonFile::write("rewards.json", {{"x", 1}}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::string target = outside.file(c.link);
+    testsupport::writeFile(target, "not the game's\n");
+    std::filesystem::create_symlink(target, file(c.link));
+    platform::clearLog();
+    c.write();
+    EXPECT_EQ(testsupport::readFile(target), "not the game's\n");
+    EXPECT_TRUE(logged("cannot write"));
+  }
 }
 
 }  // namespace
