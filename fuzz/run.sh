@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 SECONDS_EACH=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
-TARGETS=${*:-"world plist strings bmfont image script cmdline"}
+TARGETS=${*:-"world plist strings bmfont image script cmdline settings"}
 BUILD=${FUZZ_BUILD:-build-fuzz}
 JOBS=${FUZZ_JOBS:-4}
 CC_=${FUZZ_CC:-clang-14}

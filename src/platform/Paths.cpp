@@ -48,7 +48,6 @@ std::string homeDirectory(bool& fromPasswd) {
   return found->pw_dir;
 }
 
-
 // The parents as the user's umask makes them, the folder itself private.
 void makeDataDirectory(const std::string& dir) {
   std::error_code ec;
@@ -98,7 +97,7 @@ std::string defaultDataDirectory(std::string& note, std::string& whyNone) {
     whyNone = "HOME is unset and the password database has no home for user " + std::to_string(::geteuid());
     return {};
   }
-  const std::string dir = (fs::path(home) / ".local" / "share" / "quimble").string();
+  std::string dir = (fs::path(home) / ".local" / "share" / "quimble").string();
   if (fromPasswd)
     note = "HOME is unset; progress is kept in " + dir + ", under the home " + home + " from the password database";
   return dir;

@@ -93,8 +93,7 @@ TEST(DataFolderTest, AStoreLockedByAnotherProgramNeitherStallsTheGameNorItsEnd) 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   // timeout ends itself with the signal that ended the game.
-  EXPECT_TRUE(run.signal != SIGKILL && run.status != 128 + SIGKILL) << "SIGTERM did not end the game\n"
-                                                                    << run.output();
+  EXPECT_TRUE(run.signal != SIGKILL && run.status != 128 + SIGKILL) << "SIGTERM did not end the game\n" << run.output();
   EXPECT_EQ(count(run.output(), "Progress cannot be saved"), 1u) << run.output();
 }
 

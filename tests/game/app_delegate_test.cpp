@@ -240,39 +240,39 @@ TEST_P(FailingWriteTest, IsToldOnceAndTheGamePlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     AppDelegateTest, FailingWriteTest,
-    ::testing::Values(
-        WriteFault{"a table that refuses every row",
-                   [](const std::string& store) -> std::function<void()> {
-                     sqlite3* db = nullptr;
-                     EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-                     sqlite3_busy_timeout(db, 5000);  // the rating prompt may be writing its counters
-                     EXPECT_EQ(sqlite3_exec(db,
-                                            "DROP TABLE defaults; CREATE TABLE defaults(key TEXT PRIMARY KEY NOT "
-                                            "NULL, type INTEGER NOT NULL CHECK(type < 0), value)",
-                                            nullptr, nullptr, nullptr),
-                               SQLITE_OK);
-                     sqlite3_close(db);
-                     return nullptr;
-                   },
-                   "constraint"},
-        WriteFault{"the data folder deleted",
-                   [](const std::string& store) -> std::function<void()> {
-                     std::filesystem::remove_all(std::filesystem::path(store).parent_path());
-                     return nullptr;
-                   },
-                   "removed while the game ran"},
-        WriteFault{"another program holding the lock",
-                   [](const std::string& store) -> std::function<void()> {
-                     sqlite3* db = nullptr;
-                     EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-                     sqlite3_busy_timeout(db, 5000);
-                     EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-                     return [db] {
-                       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                       sqlite3_close(db);
-                     };
-                   },
-                   "locked"}),
+    ::testing::Values(WriteFault{"a table that refuses every row",
+                                 [](const std::string& store) -> std::function<void()> {
+                                   sqlite3* db = nullptr;
+                                   EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+                                   sqlite3_busy_timeout(db, 5000);  // the rating prompt may be writing its counters
+                                   EXPECT_EQ(sqlite3_exec(
+                                                 db,
+                                                 "DROP TABLE defaults; CREATE TABLE defaults(key TEXT PRIMARY KEY NOT "
+                                                 "NULL, type INTEGER NOT NULL CHECK(type < 0), value)",
+                                                 nullptr, nullptr, nullptr),
+                                             SQLITE_OK);
+                                   sqlite3_close(db);
+                                   return nullptr;
+                                 },
+                                 "constraint"},
+                      WriteFault{"the data folder deleted",
+                                 [](const std::string& store) -> std::function<void()> {
+                                   std::filesystem::remove_all(std::filesystem::path(store).parent_path());
+                                   return nullptr;
+                                 },
+                                 "removed while the game ran"},
+                      WriteFault{"another program holding the lock",
+                                 [](const std::string& store) -> std::function<void()> {
+                                   sqlite3* db = nullptr;
+                                   EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+                                   sqlite3_busy_timeout(db, 5000);
+                                   EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+                                   return [db] {
+                                     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                                     sqlite3_close(db);
+                                   };
+                                 },
+                                 "locked"}),
     [](const ::testing::TestParamInfo<WriteFault>& param) {
       std::string name;
       for (const char* c = param.param.what; *c; ++c)

@@ -49,11 +49,9 @@ TEST(PathsTest, TheDefaultDataFolderFollowsXdgThenHomeThenThePasswordDatabase) {
     bool noted;  // told as not the usual place
   };
   const Case cases[] = {
-      {"/x/data", "/h", "/x/data/quimble", false},
-      {std::nullopt, "/h", "/h/.local/share/quimble", false},
+      {"/x/data", "/h", "/x/data/quimble", false},          {std::nullopt, "/h", "/h/.local/share/quimble", false},
       {"relative", "/h", "/h/.local/share/quimble", false},  // a relative XDG_DATA_HOME is ignored
-      {std::nullopt, std::nullopt, fromPasswd, true},
-      {"", "", fromPasswd, true},
+      {std::nullopt, std::nullopt, fromPasswd, true},       {"", "", fromPasswd, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xdg.value_or("(unset)") + " " + c.home.value_or("(unset)"));
@@ -88,7 +86,8 @@ TEST(PathsTest, OnlyAFolderOfTheUserThatNoOtherUserCanWriteHoldsProgress) {
          ::chmod(d.c_str(), 0777);
        },
        false, false},
-      {"writable by all, sticky", [](const std::string& d) {
+      {"writable by all, sticky",
+       [](const std::string& d) {
          ::mkdir(d.c_str(), 0700);
          ::chmod(d.c_str(), 01777);
        },

@@ -378,8 +378,12 @@ TEST_F(UserDefaultsTest, RowsHoldingNullOrAnotherKindReadAsWhatTheyHold) {
   sqlite3_close(db);
   UserDefaults store(dbPath());
   const std::pair<const char*, DefaultsValue> cases[] = {
-      {"null int", std::monostate{}},     {"null text", std::monostate{}}, {"null date", std::monostate{}},
-      {"text int", std::string("lots")}, {"real bool", 0.5},             {"sound", int64_t{12}},
+      {"null int", std::monostate{}},
+      {"null text", std::monostate{}},
+      {"null date", std::monostate{}},
+      {"text int", std::string("lots")},
+      {"real bool", 0.5},
+      {"sound", int64_t{12}},
   };
   for (const auto& [key, held] : cases) {
     SCOPED_TRACE(key);

@@ -1,5 +1,3 @@
-#include <functional>
-
 #include "service_test_support.h"
 #include "services/Analytics.h"
 #include "services/InterstitialAds.h"
@@ -45,12 +43,13 @@ TEST_F(RecorderTest, NothingIsWrittenThroughALinkInTheDataFolder) {
   testsupport::TempFolder outside;
   struct Case {
     const char* link;  // in the data folder
-    std::function<void()> write;
+    const char* file;  // what the game writes
+    bool appended;     // a log appended to, else a JSON file replaced through its .tmp
   };
   const Case cases[] = {
-      {"services.jsonl", [] { services::ServiceRecorder::appendLine("services.jsonl", {{"x", 1}}); }},
-      {"events.jsonl", [] { services::ServiceRecorder::appendLine("events.jsonl", {{"x", 1}}); }},
-      {"rewards.json.tmp", [] { services::JsonFile::write("rewards.json", {{"x", 1}}); }},
+      {"services.jsonl", "services.jsonl", true},
+      {"events.jsonl", "events.jsonl", true},
+      {"rewards.json.tmp", "rewards.json", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
@@ -58,7 +57,8 @@ TEST_F(RecorderTest, NothingIsWrittenThroughALinkInTheDataFolder) {
     testsupport::writeFile(target, "not the game's\n");
     std::filesystem::create_symlink(target, file(c.link));
     platform::clearLog();
-    c.write();
+    if (c.appended) services::ServiceRecorder::appendLine(c.file, {{"x", 1}});
+    else services::JsonFile::write(c.file, {{"x", 1}});
     EXPECT_EQ(testsupport::readFile(target), "not the game's\n");
     EXPECT_TRUE(logged("cannot write"));
   }
