@@ -213,11 +213,11 @@ void UserDefaults::rememberFile() {
 bool UserDefaults::fileIsStillOurs(std::string& why) const {
   struct stat st {};
   if (::lstat(path_.c_str(), &st) != 0) {
-    why = "the store " + path_ + " was removed while the game ran";
+    why = "its file " + fs::path(path_).filename().string() + " was removed while the game ran";
     return false;
   }
   if (st.st_dev != fileDevice_ || st.st_ino != fileInode_) {
-    why = "the store " + path_ + " was replaced while the game ran";
+    why = "its file " + fs::path(path_).filename().string() + " was replaced while the game ran";
     return false;
   }
   return true;
@@ -543,7 +543,7 @@ bool UserDefaults::commitLocked(const Writes& writes) {
   std::string err;
   if (!fileIsStillOurs(err)) {
     pending_ = writes;
-    logError("user defaults: " + err + "; changes are kept in memory only");
+    logError("user defaults " + path_ + ": " + err + "; changes are kept in memory only");
     reportSaveFailure(err);
     return false;
   }

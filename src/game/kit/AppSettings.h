@@ -38,7 +38,7 @@ class AppSettings {
   static constexpr int kUnknownPrice = -1;
   static constexpr const char* kDefaultQvName = "My Quimble";
   // The longest name the designer keeps; a longer stored one is cut when read.
-  static constexpr int kMaxQvNameLength = 64;
+  static constexpr int kMaxQvNameLength = 20;
 
   // Registers the values of the defaults file "option.plist" as the store's
   // defaults. A missing or unreadable file is logged and the game goes on
