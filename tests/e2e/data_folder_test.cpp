@@ -81,20 +81,23 @@ TEST(DataFolderTest, AStoreLockedByAnotherProgramNeitherStallsTheGameNorItsEnd) 
   ASSERT_EQ(sqlite3_open(first.file("data/userdefaults.sqlite").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  // SIGTERM two seconds in; a game still running eight seconds later is killed.
+  // Played through with the lock held all along: told once, ends well.
+  const ProgramRun played = first.run("--offscreen --frames 60");
+  EXPECT_EQ(played.status, 0) << played.output();
+  EXPECT_EQ(count(played.output(), "Progress cannot be saved"), 1u) << played.output();
+
+  // SIGTERM three seconds in; a game still running eight seconds later is killed.
   testsupport::ProgramRunner runner("/usr/bin/timeout");
   runner.setEnv("SDL_VIDEODRIVER", "offscreen");
   runner.setEnv("ALSOFT_DRIVERS", "null");
   runner.setEnv("MESA_SHADER_CACHE_DISABLE", "true");
-  runner.setDataFolder("");
-  const ProgramRun run = runner.run(std::vector<std::string>{"--preserve-status", "-k", "8", "-s", "TERM", "2",
+  const ProgramRun run = runner.run(std::vector<std::string>{"--preserve-status", "-k", "8", "-s", "TERM", "3",
                                                              QUIMBLE_BINARY, "--data-dir", first.file("data"),
                                                              "--offscreen", "--frames", "100000000"});
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   // timeout ends itself with the signal that ended the game.
   EXPECT_TRUE(run.signal != SIGKILL && run.status != 128 + SIGKILL) << "SIGTERM did not end the game\n" << run.output();
-  EXPECT_EQ(count(run.output(), "Progress cannot be saved"), 1u) << run.output();
 }
 
 }  // namespace
