@@ -13,8 +13,8 @@ ROOT=$(pwd)
 SECONDS_EACH=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 TARGETS=${*:-"world plist strings bmfont image script cmdline"}
-# The data folder's files and the sprite-frame atlas.
-[ $# -gt 0 ] || TARGETS="$TARGETS notifications gamecenter attribution rewards ratenudge atlas"
+# The data folder's files, the sprite-frame atlas and the settings store.
+[ $# -gt 0 ] || TARGETS="$TARGETS notifications gamecenter attribution rewards ratenudge atlas settings"
 BUILD=${FUZZ_BUILD:-build-fuzz}
 JOBS=${FUZZ_JOBS:-4}
 CC_=${FUZZ_CC:-clang-14}

@@ -1,5 +1,7 @@
 #include "platform/CommandLine.h"
 
+#include <linux/limits.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -26,6 +28,20 @@ bool parseIntInRange(const std::string& s, int lo, int hi, int& out) {
   uint64_t v = 0;
   if (!parseUnsigned(s, v) || v < static_cast<uint64_t>(lo) || v > static_cast<uint64_t>(hi)) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+// Every file of the data folder is opened by a path under it: a folder past
+// the system's limits would fail each of them in turn.
+bool fitsThePathLimits(const std::string& path) {
+  if (path.size() >= PATH_MAX) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end - start > NAME_MAX) return false;
+    start = end + 1;
+  }
   return true;
 }
 
@@ -98,6 +114,10 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
         return fail("unexpected argument '" + a + "' (see --help)");
       }
       if (!value(v)) return fail(a + " needs a value");
+      if (a == "--data-dir" && !fitsThePathLimits(v))
+        return fail("--data-dir: the path is longer than the system allows (" + std::to_string(v.size()) +
+                    " bytes; at most " + std::to_string(PATH_MAX - 1) + ", " + std::to_string(NAME_MAX) +
+                    " in one name)");
       o.*(it->second) = v;
     }
   }
@@ -112,7 +132,8 @@ std::string CommandLine::helpText(const std::string& program) {
          "\n"
          "  --device iphone|iphone-retina|ipad  the device to play on (default ipad)\n"
          "  --data-dir DIR        keep settings, scores and logs in DIR\n"
-         "                        (default $XDG_DATA_HOME/quimble)\n"
+         "                        (default $XDG_DATA_HOME/quimble, else\n"
+         "                        ~/.local/share/quimble)\n"
          "  --resources DIR       load images, sounds and levels from DIR\n"
          "  --config FILE         build settings (service keys, host names)\n"
          "  --offscreen           draw without a visible window\n"

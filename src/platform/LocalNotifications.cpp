@@ -131,18 +131,11 @@ void LocalNotifications::saveLocked() {
   nlohmann::json j = {{"badge", badge_}, {"scheduled", list}};
   // Written aside and renamed, so a crash mid-write never leaves half a file.
   std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      logError("cannot write " + tmp);
-      return;
-    }
-    f << j.dump(2) << '\n';
-    f.flush();
-    if (!f) {
-      logError("cannot write " + tmp);
-      return;
-    }
+  const std::string text = j.dump(2) + '\n';
+  std::string why;
+  if (!writeDataFileChecked(tmp, text.data(), text.size(), why)) {
+    logError("cannot write " + tmp + ": " + why);
+    return;
   }
   std::error_code ec;
   std::filesystem::rename(tmp, path_, ec);

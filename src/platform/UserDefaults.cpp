@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <charconv>
@@ -164,7 +165,8 @@ void UserDefaults::closeDb() {
 bool UserDefaults::tryOpen(std::string& why, bool& setAsideFile) {
   setAsideFile = false;
   values_.clear();
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   auto fail = [&](int code, const std::string& what) {
     why = what;
     setAsideFile = isDamage(code);
@@ -173,7 +175,7 @@ bool UserDefaults::tryOpen(std::string& why, bool& setAsideFile) {
   };
   if (rc != SQLITE_OK) return fail(rc, std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
   // WAL with FULL sync: a commit is on disk when the setter returns, so neither
   // a killed process nor a power cut takes back a coin purchase.
   std::string err;
@@ -189,17 +191,61 @@ bool UserDefaults::tryOpen(std::string& why, bool& setAsideFile) {
       return fail(SQLITE_CORRUPT,
                   std::string("integrity check failed: ") + (answer ? reinterpret_cast<const char*>(answer) : "?"));
   }
+  if (!checkSchema(err)) return fail(SQLITE_CORRUPT, err);
   if (!exec(db_, "CREATE TABLE IF NOT EXISTS defaults(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
             &err))
     return fail(sqlite3_errcode(db_), err);
-  if (!checkSchema(err)) return fail(SQLITE_CORRUPT, err);
   if (!loadValues(err)) return fail(sqlite3_errcode(db_), err);
+  rememberFile();
+  return true;
+}
+
+void UserDefaults::rememberFile() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) {
+    fileDevice_ = st.st_dev;
+    fileInode_ = st.st_ino;
+  }
+}
+
+// SQLite goes on writing to a file that was deleted or replaced: those
+// commits would report success and reach nothing the next start reads.
+bool UserDefaults::fileIsStillOurs(std::string& why) const {
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) != 0) {
+    why = "its file " + fs::path(path_).filename().string() + " was removed while the game ran";
+    return false;
+  }
+  if (st.st_dev != fileDevice_ || st.st_ino != fileInode_) {
+    why = "its file " + fs::path(path_).filename().string() + " was replaced while the game ran";
+    return false;
+  }
   return true;
 }
 
 // A table without its primary key would take every write as a new row, so
-// it is a damaged file like any other. An absent table is an empty store.
+// it is a damaged file like any other. An absent table in an empty file is an
+// empty store; beside other tables it is another database (its journal
+// replayed over the store, say), whose pages must not be written over.
 bool UserDefaults::checkSchema(std::string& why) {
+  {
+    Statement others(db_, "SELECT count(*) FROM sqlite_master WHERE name <> 'defaults' AND name NOT LIKE 'sqlite_%'");
+    if (!others || sqlite3_step(others.s) != SQLITE_ROW) {
+      why = sqlite3_errmsg(db_);
+      return false;
+    }
+    Statement ours(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'defaults'");
+    if (!ours || sqlite3_step(ours.s) != SQLITE_ROW) {
+      why = sqlite3_errmsg(db_);
+      return false;
+    }
+    const int otherCount = sqlite3_column_int(others.s, 0);
+    if (sqlite3_column_int(ours.s, 0) == 0 && otherCount > 0) {
+      why = "the file holds " + std::to_string(otherCount) +
+            " tables or indexes of another database and no table \"defaults\"";
+      return false;
+    }
+  }
   Statement info(db_, "PRAGMA table_info(defaults)");
   if (!info) {
     why = sqlite3_errmsg(db_);
@@ -244,6 +290,15 @@ bool UserDefaults::loadValues(std::string& why) {
     if (!k) continue;
     std::string key(reinterpret_cast<const char*>(k));
     int type = sqlite3_column_int(select.s, 1);
+    // What a row holds decides over its type code when the two disagree: a
+    // NULL or a text read through the code would pass for a plain 0.
+    const int held = sqlite3_column_type(select.s, 2);
+    if (held == SQLITE_NULL) {
+      values_[key] = std::monostate{};
+      continue;
+    }
+    if (held == SQLITE_TEXT && type != kString) type = kString;
+    if (held == SQLITE_FLOAT && type != kDouble && type != kString) type = kDouble;
     switch (type) {
       case kInteger: values_[key] = static_cast<int64_t>(sqlite3_column_int64(select.s, 2)); break;
       case kDouble: values_[key] = sqlite3_column_double(select.s, 2); break;
@@ -270,7 +325,7 @@ bool UserDefaults::loadValues(std::string& why) {
 // never set aside.
 bool UserDefaults::tryReadOnly(std::string& why) {
   std::error_code ec;
-  if (!fs::is_regular_file(path_, ec)) return false;
+  if (!fs::is_regular_file(fs::symlink_status(path_, ec))) return false;  // never through a link
   // Plainly first (which sees a journal of unsaved commits), then as an
   // immutable file when not even the shared-memory file can be made.
   std::string uri = "file:";
@@ -285,7 +340,9 @@ bool UserDefaults::tryReadOnly(std::string& why) {
   }
   for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
     closeDb();
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) continue;
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK)
+      continue;
     sqlite3_extended_result_codes(db_, 1);
     Statement check(db_, "PRAGMA quick_check");
     if (!check || sqlite3_step(check.s) != SQLITE_ROW) continue;
@@ -317,8 +374,8 @@ void UserDefaults::setAside(const std::string& why) {
   }
   // A journal belongs to the file it was written for; never replay it on a new one.
   std::error_code ignore;
-  if (fs::exists(path_ + "-wal", ignore)) fs::rename(path_ + "-wal", aside + "-wal", ignore);
-  fs::remove(path_ + "-shm", ignore);
+  for (const char* suffix : {"-wal", "-shm"})
+    if (fs::exists(path_ + suffix, ignore)) fs::rename(path_ + suffix, aside + suffix, ignore);
   logError("user defaults " + path_ + " is unreadable (" + why + "); set aside as " + aside +
            ", starting from an empty store");
 }
@@ -484,6 +541,12 @@ bool UserDefaults::commitLocked(const Writes& writes) {
     return false;
   }
   std::string err;
+  if (!fileIsStillOurs(err)) {
+    pending_ = writes;
+    logError("user defaults " + path_ + ": " + err + "; changes are kept in memory only");
+    reportSaveFailure(err);
+    return false;
+  }
   bool ok = exec(db_, "BEGIN IMMEDIATE", &err);
   if (ok) {
     Statement upsert(db_, "INSERT OR REPLACE INTO defaults(key, type, value) VALUES(?1, ?2, ?3)");
@@ -512,6 +575,9 @@ bool UserDefaults::commitLocked(const Writes& writes) {
               } else if constexpr (std::is_same_v<T, std::string>) {
                 sqlite3_bind_int(s, 2, kString);
                 sqlite3_bind_text(s, 3, x.data(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
+              } else if constexpr (std::is_same_v<T, std::monostate>) {
+                sqlite3_bind_int(s, 2, kInteger);
+                sqlite3_bind_null(s, 3);
               } else {
                 sqlite3_bind_int(s, 2, kDate);
                 sqlite3_bind_int64(s, 3, dateToNanos(x));

@@ -2,8 +2,11 @@
 // The user-defaults store: typed values by key in a SQLite file of the data
 // folder, over registered defaults. A setter has committed before it
 // returns; reads and writes from two threads are safe. A corrupt or
-// unreadable file is set aside (renamed) with a logged error and the store
+// unreadable file, or a database that is not the store (other tables and no
+// "defaults"), is set aside (renamed) with a logged error and the store
 // starts empty, so the game starts from the defaults.
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,7 +21,11 @@ struct sqlite3;
 
 namespace platform {
 
-using DefaultsValue = std::variant<int64_t, double, bool, std::string, std::chrono::system_clock::time_point>;
+// std::monostate is a key whose file row holds no value at all (SQL NULL): it
+// reads as the empty value here, and as a value of the wrong type where the
+// game checks what it reads.
+using DefaultsValue =
+    std::variant<int64_t, double, bool, std::string, std::chrono::system_clock::time_point, std::monostate>;
 
 class UserDefaults {
  public:
@@ -63,6 +70,11 @@ class UserDefaults {
   // The registered default alone, whatever the file holds.
   std::optional<DefaultsValue> registeredDefault(const std::string& key) const;
 
+  // How long a write waits for a lock that another program holds on the
+  // file before it counts as failed (kept in memory, retried at the next).
+  // The writes come from the main thread: a frame or two at most.
+  static constexpr int kBusyWaitMs = 30;
+
   // Durable writes.
   void setInteger(const std::string& key, int64_t v);
   void setDouble(const std::string& key, double v);
@@ -92,6 +104,8 @@ class UserDefaults {
   bool tryOpen(std::string& why, bool& setAside);
   bool tryReadOnly(std::string& why);
   bool checkSchema(std::string& why);
+  void rememberFile();
+  bool fileIsStillOurs(std::string& why) const;
   bool loadValues(std::string& why);
   void reportSaveFailure(const std::string& why);
   void closeDb();
@@ -109,6 +123,10 @@ class UserDefaults {
   Writes staged_;   // writes of the running transaction
   int transactionDepth_ = 0;
   std::string saveProblem_;
+  // The file the connection has open: a write notices when the path no
+  // longer leads to it (the data folder deleted or replaced under the game).
+  dev_t fileDevice_ = 0;
+  ino_t fileInode_ = 0;
 };
 
 }  // namespace platform

@@ -41,14 +41,11 @@ std::optional<nlohmann::json> JsonFile::read(const std::string& fileName) {
 bool JsonFile::write(const std::string& fileName, const nlohmann::json& object) {
   std::string p = path(fileName);
   std::string tmp = p + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << ServiceRecorder::dumpLine(object) << "\n";
-    out.flush();
-    if (!out) {
-      platform::logError("services: cannot write " + tmp);
-      return false;
-    }
+  const std::string text = ServiceRecorder::dumpLine(object) + "\n";
+  std::string why;
+  if (!platform::writeDataFileChecked(tmp, text.data(), text.size(), why)) {
+    platform::logError("services: cannot write " + tmp + ": " + why);
+    return false;
   }
   std::error_code ec;
   fs::rename(tmp, p, ec);

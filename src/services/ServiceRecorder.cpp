@@ -1,5 +1,8 @@
 #include "services/ServiceRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -28,7 +31,10 @@ void ServiceRecorder::appendLine(const std::string& fileName, const nlohmann::js
   std::string path = (std::filesystem::path(platform::dataDirectory()) / fileName).string();
   std::string line = dumpLine(j) + "\n";
   std::lock_guard<std::mutex> lock(fileMutex);
-  FILE* f = std::fopen(path.c_str(), "a");
+  // Never appended through a link planted in the folder.
+  const int fd = platform::openForWriting(path, O_CREAT | O_APPEND);
+  FILE* f = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (fd >= 0 && !f) ::close(fd);
   bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok && failed.insert(path).second) platform::logError("services: cannot write " + path);

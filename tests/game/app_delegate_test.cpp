@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -201,29 +202,84 @@ TEST_F(AppDelegateTest, AStoreThatCannotBeOpenedForWritingAtStartIsToldOnce) {
   EXPECT_EQ(platform::AlertCenter::shared().alertCount(), 1u);
 }
 
-TEST_F(AppDelegateTest, AWriteThatFailsDuringPlayIsToldOnce) {
+// Something outside the game makes the store's writes fail during play: the
+// player is told once, naming the folder, and plays on from the values held.
+struct WriteFault {
+  const char* what;
+  // Breaks the store at this path; answers how to mend it, when it can be.
+  std::function<std::function<void()>(const std::string& store)> make;
+  const char* reason;
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* out) { *out << fault.what; }
+
+class FailingWriteTest : public AppDelegateTest, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(FailingWriteTest, IsToldOnceAndTheGamePlaysOn) {
   launch();
   ASSERT_EQ(platform::AlertCenter::shared().alertCount(), 0u);
   AppSettings::setMyQC(100);
-  {
-    // Something outside the game makes every write of the store fail.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dataDir + "/userdefaults.sqlite").c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);  // the rating prompt may be writing its counters
-    ASSERT_EQ(sqlite3_exec(db,
-                           "DROP TABLE defaults; CREATE TABLE defaults(key TEXT PRIMARY KEY NOT NULL, "
-                           "type INTEGER NOT NULL CHECK(type < 0), value)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  const std::string store = dataDir + "/userdefaults.sqlite";
+  const std::function<void()> mend = GetParam().make(store);
   AppSettings::addMyQC(50);
   AppSettings::addPowerups(1);
   platform::MainQueue::drain();
   EXPECT_EQ(AppSettings::getMyQC(), 150);
+  EXPECT_EQ(AppSettings::getPowerups(), 1);
   ASSERT_EQ(platform::AlertCenter::shared().alertCount(), 1u);
-  EXPECT_EQ(platform::AlertCenter::shared().visibleAlert()->message().rfind("Progress cannot be saved: ", 0), 0u);
+  const std::string message = platform::AlertCenter::shared().visibleAlert()->message();
+  EXPECT_EQ(message.rfind("Progress cannot be saved: the data folder " + dataDir + " ", 0), 0u) << message;
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+  if (!mend) return;
+  // Once the fault goes, the next write lands what the failed ones held.
+  mend();
+  AppSettings::setStage(2);
+  platform::UserDefaults disk(store);
+  EXPECT_EQ(disk.integerForKey("myqc"), 150);
+  EXPECT_EQ(disk.integerForKey("powerups"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegateTest, FailingWriteTest,
+    ::testing::Values(WriteFault{"a table that refuses every row",
+                                 [](const std::string& store) -> std::function<void()> {
+                                   sqlite3* db = nullptr;
+                                   EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+                                   sqlite3_busy_timeout(db, 5000);  // the rating prompt may be writing its counters
+                                   EXPECT_EQ(sqlite3_exec(
+                                                 db,
+                                                 "DROP TABLE defaults; CREATE TABLE defaults(key TEXT PRIMARY KEY NOT "
+                                                 "NULL, type INTEGER NOT NULL CHECK(type < 0), value)",
+                                                 nullptr, nullptr, nullptr),
+                                             SQLITE_OK);
+                                   sqlite3_close(db);
+                                   return nullptr;
+                                 },
+                                 "constraint"},
+                      WriteFault{"the data folder deleted",
+                                 [](const std::string& store) -> std::function<void()> {
+                                   std::filesystem::remove_all(std::filesystem::path(store).parent_path());
+                                   return nullptr;
+                                 },
+                                 "removed while the game ran"},
+                      WriteFault{"another program holding the lock",
+                                 [](const std::string& store) -> std::function<void()> {
+                                   sqlite3* db = nullptr;
+                                   EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+                                   sqlite3_busy_timeout(db, 5000);
+                                   EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+                                   return [db] {
+                                     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                                     sqlite3_close(db);
+                                   };
+                                 },
+                                 "locked"}),
+    [](const ::testing::TestParamInfo<WriteFault>& param) {
+      std::string name;
+      for (const char* c = param.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 TEST_F(AppDelegateTest, BonusCatchUp) {
   const auto now = clock->now();

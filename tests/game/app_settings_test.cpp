@@ -1,5 +1,6 @@
 // The settings store: keys, stored types, read styles, defaults, durability.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -137,8 +138,8 @@ TEST_F(AppSettingsTest, NeverStoredKeysAnswerTheirReadStylesEmptyValue) {
 }
 
 TEST_F(AppSettingsTest, ValuesOfAnotherTypeAnswerInTheGettersReadStyle) {
-  store().setBool("myqc", true);
-  EXPECT_EQ(AppSettings::getMyQC(), 1);
+  store().setBool("BonusFirstPressed", true);  // written as a truth value, read as a number
+  EXPECT_EQ(AppSettings::getBonusFirstPressType(), 1);
   store().setBool("lockforstage2", true);  // a truth value where a float flag is usual
   EXPECT_TRUE(AppSettings::getLockForStage(2));
   store().setInteger("NewState", 5);
@@ -220,6 +221,17 @@ TEST_F(AppSettingsTest, StoredValuesOfTheWrongTypeOrOutOfRangeAreLoggedAndReplac
        [] { return AppSettings::getNeedGoldForPowerupItem5() == AppSettings::kUnknownPrice; }},
       {"buypowerupitem5", std::string("cheap"), DefaultsValue(int64_t{1250}),
        [] { return AppSettings::getNeedGoldForPowerupItem5() == 1250; }},
+      // A truth value or an empty row is no number: a price of YES is not 1 coin.
+      {"buypowerupitem1", true, DefaultsValue(int64_t{300}),
+       [] { return AppSettings::getNeedGoldForPowerupItem1() == 300; }},
+      {"buypowerupitem1", std::monostate{}, std::nullopt,
+       [] { return AppSettings::getNeedGoldForPowerupItem1() == AppSettings::kUnknownPrice; }},
+      {"myqc", true, std::nullopt, [] { return AppSettings::getMyQC() == 0; }},
+      {"myqc", std::monostate{}, DefaultsValue(int64_t{250}), [] { return AppSettings::getMyQC() == 250; }},
+      {"music", false, DefaultsValue(0.6), [] { return AppSettings::backgroundVolume() == 0.6f; }},
+      {"avatarHatItem", true, std::nullopt, [] { return AppSettings::getCurrentAvatarHatItem() == 0; }},
+      {"isentergame", std::monostate{}, DefaultsValue(true), [] { return AppSettings::isEnterGame(); }},
+      {"QVName", std::monostate{}, std::nullopt, [] { return AppSettings::getQvName() == "My Quimble"; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " holding variant " + std::to_string(c.stored.index()));
@@ -262,6 +274,81 @@ TEST_F(AppSettingsTest, ARocketPackWithNoPriceInTheStoreCannotBeBought) {
   EXPECT_TRUE(
       AppSettings::buyWithCoins(AppSettings::getNeedGoldForPowerupItem1(), [] { AppSettings::addPowerups(1); }));
   EXPECT_EQ(AppSettings::getPowerups(), 1);
+}
+
+// The file as another program may leave it: rows whose value is NULL or
+// whose value is a truth value where a number belongs.
+TEST_F(AppSettingsTest, ANullOrTruthValuePriceInTheFileSellsNothingForFree) {
+  struct Case {
+    const char* what;
+    const char* row;  // the price's row, SQL
+    bool priced;      // whether the defaults file prices the pack
+    bool bought;
+  };
+  const Case cases[] = {
+      {"NULL price, the file's price holds", "('buypowerupitem1', 0, NULL)", true, true},
+      {"NULL price, no price at all", "('buypowerupitem1', 0, NULL)", false, false},
+      {"price stored as YES", "('buypowerupitem1', 2, 1)", true, true},
+      {"price stored as text", "('buypowerupitem1', 0, 'free')", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopen();
+    AppSettings::setMyQC(5000);
+    AppSettings::setPowerups(3);
+    UserDefaults::resetStandard();  // the game closes; another program edits the file
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.file("defaults.sqlite").c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("INSERT OR REPLACE INTO defaults VALUES ") + c.row;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    reopen();
+    if (c.priced) store().registerDefaults({{"buypowerupitem1", int64_t{300}}});
+    platform::clearLog();
+    const int price = AppSettings::getNeedGoldForPowerupItem1();
+    EXPECT_TRUE(logged("\"buypowerupitem1\""));
+    EXPECT_EQ(AppSettings::buyWithCoins(price, [] { AppSettings::addPowerups(1); }), c.bought);
+    EXPECT_EQ(AppSettings::getMyQC(), c.bought ? 4700 : 5000);
+    EXPECT_EQ(AppSettings::getPowerups(), c.bought ? 4 : 3);
+  }
+  // A NULL wallet is said, not read as an empty one silently.
+  UserDefaults::resetStandard();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir_.file("defaults.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE defaults SET value = NULL WHERE key = 'myqc'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  reopen();
+  platform::clearLog();
+  EXPECT_EQ(AppSettings::getMyQC(), 0);
+  EXPECT_TRUE(logged("\"myqc\" holds no value"));
+}
+
+TEST_F(AppSettingsTest, AStoredNameLongerThanTheDesignerTakesIsCutWhenRead) {
+  const std::string longest(AppSettings::kMaxQvNameLength - 1, 'a');
+  const std::string accented = longest + "\xc3\xa9";  // the last character two bytes long
+  struct Case {
+    std::string stored;
+    std::string read;
+    bool loggedCut;
+  };
+  const Case cases[] = {
+      {accented, accented, false},
+      {accented + "b", accented, true},
+      {longest + std::string(1'000'000, '\xc3'), longest + "\xc3", true},
+      {std::string(5'000'000, 'x'), std::string(AppSettings::kMaxQvNameLength, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.size());
+    reopen();
+    store().setString("QVName", c.stored);
+    platform::clearLog();
+    EXPECT_EQ(AppSettings::getQvName(), c.read);
+    EXPECT_EQ(logged("\"QVName\""), c.loggedCut);
+  }
+  // The designer keeps no longer a name than it reads back.
+  AppSettings::setQvName(accented + "bcd");
+  EXPECT_EQ(store().stringForKey("QVName"), accented);
 }
 
 TEST_F(AppSettingsTest, WalletAndRocketArithmetic) {

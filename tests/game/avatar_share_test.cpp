@@ -89,6 +89,8 @@ TEST_F(AvatarShareTest, TheNameAlertStoresACleanName) {
        "B\xc3\xa9",
        1, "AB\xc3\xa9"},
       {"a long name is kept whole", std::string(40, 'Q'), 1, std::string(40, 'Q')},
+      {"a name past the longest is cut to it", std::string(1000, 'Q'), 1,
+       std::string(AppSettings::kMaxQvNameLength, 'Q')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -68,6 +68,13 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_NE(CommandLine::helpText().find("--play W L"), std::string::npos);
 }
 
+// A path of `size` bytes made of short names.
+std::string longPath(size_t size) {
+  std::string path;
+  while (path.size() < size) path += "/ddddddd";
+  return path.substr(0, size);
+}
+
 TEST(CommandLineTest, BadValuesAreUsageErrors) {
   struct Case {
     std::vector<std::string> args;
@@ -87,6 +94,8 @@ TEST(CommandLineTest, BadValuesAreUsageErrors) {
       {{"--play", "7", "1"}, "world"},
       {{"--play", "1", "21"}, "level"},
       {{"--data-dir"}, "--data-dir"},
+      {{"--data-dir", "/tmp/" + std::string(256, 'd')}, "longer than the system allows"},  // one name too long
+      {{"--data-dir", longPath(4096)}, "longer than the system allows"},
       {{"--script", ""}, "--script"},
       {{"--fullscreen"}, "unknown option"},
       {{"level1"}, "unexpected argument"},
@@ -100,6 +109,9 @@ TEST(CommandLineTest, BadValuesAreUsageErrors) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
   }
+  // Right at the limits is still a folder.
+  EXPECT_TRUE(CommandLine::parse({"--data-dir", longPath(4095)}).ok);
+  EXPECT_TRUE(CommandLine::parse({"--data-dir", "/tmp/" + std::string(255, 'd')}).ok);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -360,6 +362,166 @@ TEST_F(UserDefaultsTest, UnopenableLocationKeepsValuesInMemory) {
   store.setInteger("myqc", 9);
   EXPECT_EQ(store.integerForKey("myqc"), 9);
   EXPECT_TRUE(testsupport::logged("no-such-folder"));
+}
+
+// Rows another program left: what a row holds counts over its type code.
+TEST_F(UserDefaultsTest, RowsHoldingNullOrAnotherKindReadAsWhatTheyHold) {
+  { UserDefaults create(dbPath()); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO defaults VALUES('null int', 0, NULL), ('null text', 3, NULL), "
+                         "('null date', 4, NULL), ('text int', 0, 'lots'), ('real bool', 2, 0.5), "
+                         "('sound', 0, 12)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  UserDefaults store(dbPath());
+  const std::pair<const char*, DefaultsValue> cases[] = {
+      {"null int", std::monostate{}},
+      {"null text", std::monostate{}},
+      {"null date", std::monostate{}},
+      {"text int", std::string("lots")},
+      {"real bool", 0.5},
+      {"sound", int64_t{12}},
+  };
+  for (const auto& [key, held] : cases) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(store.objectForKey(key), held);
+  }
+  // The phone's plain reads of an empty row are the empty values.
+  EXPECT_EQ(store.integerForKey("null int"), 0);
+  EXPECT_FALSE(store.stringForKey("null text"));
+  EXPECT_FALSE(store.dateForKey("null date"));
+}
+
+// Another database's journal beside an intact store, or a database of
+// another program in its place: not the store, set aside whole.
+TEST_F(UserDefaultsTest, ADatabaseThatIsNotTheStoreIsSetAsideWithItsJournal) {
+  struct Case {
+    const char* what;
+    bool foreignJournal;  // else the file itself is another database
+  };
+  for (const Case c : {Case{"another database's -wal", true}, Case{"another database", false}}) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+    platform::clearLog();
+    const std::string other = dir.file("other.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(c.foreignJournal ? other.c_str() : dbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE scores(n);"
+                           "CREATE TABLE names(n); INSERT INTO scores VALUES(1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    if (c.foreignJournal) {
+      {
+        UserDefaults intact(dbPath());
+        intact.setInteger("myqc", 5000);
+      }
+      // The journal as it stands before the other database's close folds it in.
+      std::filesystem::copy_file(other + "-wal", dbPath() + "-wal");
+    }
+    sqlite3_close(db);
+
+    UserDefaults store(dbPath());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(testsupport::logged("set aside as")) << "said, as for a corrupt file";
+    EXPECT_FALSE(store.hasKey("myqc"));
+    store.setInteger("myqc", 7);
+    int aside = 0, journals = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      aside += name.find(".corrupt-") != std::string::npos;
+      journals += name.find(".corrupt-") != std::string::npos && name.ends_with("-wal");
+    }
+    EXPECT_GE(aside, 1);
+    if (c.foreignJournal) {
+      EXPECT_EQ(journals, 1) << "the journal goes aside with its file";
+    }
+    UserDefaults reopened(dbPath());
+    EXPECT_EQ(reopened.integerForKey("myqc"), 7);
+  }
+}
+
+// SQLite would go on committing to a file that is gone from its path; the
+// write fails instead, is told, and keeps its values in memory.
+TEST_F(UserDefaultsTest, AWriteNoticesThatTheFileIsNoLongerAtItsPath) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> change;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"folder deleted", [](const std::string& f) { std::filesystem::remove_all(f); }, "removed"},
+      {"file replaced",
+       [](const std::string& f) {
+         std::filesystem::rename(f + "/userdefaults.sqlite", f + "/old.sqlite");
+         std::filesystem::copy_file(f + "/old.sqlite", f + "/userdefaults.sqlite");
+       },
+       "replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir.file(std::string("data ") + c.what);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> told;
+    UserDefaults::setSaveFailureHandler([&](const std::string& why) { told.push_back(why); });
+    UserDefaults store(folder + "/userdefaults.sqlite");
+    store.setInteger("myqc", 100);
+    ASSERT_TRUE(told.empty());
+    c.change(folder);
+    store.setInteger("myqc", 150);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    EXPECT_NE(store.saveProblem().find(c.reason), std::string::npos);
+    EXPECT_EQ(store.integerForKey("myqc"), 150);
+    UserDefaults::setSaveFailureHandler(nullptr);
+  }
+}
+
+// A lock held by another program: the write waits a frame or two at most,
+// fails, keeps its values, and lands with the next write once the lock goes.
+TEST_F(UserDefaultsTest, AStoreLockedByAnotherProgramFailsTheWriteAndRetriesItLater) {
+  std::vector<std::string> told;
+  UserDefaults::setSaveFailureHandler([&](const std::string& why) { told.push_back(why); });
+  UserDefaults store(dbPath());
+  store.setInteger("myqc", 100);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.setInteger("myqc", 150);
+  store.transaction([&] {
+    store.setInteger("myqc", 0);
+    store.setInteger("powerups", 5);
+  });
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_FALSE(store.saveProblem().empty());
+  EXPECT_EQ(store.integerForKey("myqc"), 0);
+  EXPECT_EQ(store.integerForKey("powerups"), 5);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  store.setInteger("currentStage", 2);
+  EXPECT_TRUE(store.saveProblem().empty());
+  UserDefaults::setSaveFailureHandler(nullptr);
+  UserDefaults disk(dbPath());
+  EXPECT_EQ(disk.integerForKey("myqc"), 0);
+  EXPECT_EQ(disk.integerForKey("powerups"), 5);
+  EXPECT_EQ(disk.integerForKey("currentStage"), 2);
+}
+
+// Never written through a link planted in the data folder.
+TEST_F(UserDefaultsTest, AStoreFileThatIsALinkIsSetAsideNotFollowed) {
+  const std::string target = dir.file("elsewhere.sqlite");
+  { UserDefaults elsewhere(target); }
+  std::filesystem::create_symlink(target, dbPath());
+  {
+    UserDefaults store(dbPath());
+    store.setInteger("myqc", 9);
+  }
+  UserDefaults elsewhere(target);
+  EXPECT_FALSE(elsewhere.hasKey("myqc"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dbPath()));
 }
 
 }  // namespace

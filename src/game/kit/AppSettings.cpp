@@ -29,9 +29,11 @@ int saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN
 // hero reads some keys every frame) and replaced by the key's default, the
 // registered one when that is itself sound. A read never rewrites the store.
 
+// Numbers only: under a numeric key a truth value (a price stored as YES
+// would read 1), an empty row, a date or text that is not a number is of the
+// wrong type.
 std::optional<int64_t> asInteger(const platform::DefaultsValue& v) {
   if (auto* i = std::get_if<int64_t>(&v)) return *i;
-  if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
   if (auto* d = std::get_if<double>(&v)) {
     if (!std::isfinite(*d) || *d <= -9.2e18 || *d >= 9.2e18) return std::nullopt;
     return static_cast<int64_t>(*d);  // a fraction is cut off, as the phone reads it
@@ -64,6 +66,7 @@ std::string describe(const platform::DefaultsValue& v) {
         if constexpr (std::is_same_v<T, std::string>) return "the text \"" + x.substr(0, 40) + "\"";
         else if constexpr (std::is_same_v<T, bool>) return x ? "YES" : "NO";
         else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, double>) return std::to_string(x);
+        else if constexpr (std::is_same_v<T, std::monostate>) return "no value (NULL)";
         else return "a date";
       },
       v);
@@ -133,6 +136,7 @@ bool checkedBool(const std::string& key) {
   auto v = store().objectForKey(key);
   if (!v) return false;
   auto truth = [](const platform::DefaultsValue& x) -> std::optional<bool> {
+    if (auto* b = std::get_if<bool>(&x)) return *b;
     if (std::holds_alternative<std::string>(x)) return std::nullopt;
     auto r = asReal(x);
     if (!r) return std::nullopt;
@@ -183,6 +187,16 @@ std::optional<std::chrono::system_clock::time_point> checkedDate(const std::stri
   }
   reportOnce(key, describe(*v), "a date", "none");
   return std::nullopt;
+}
+
+// The first kMaxQvNameLength characters, cut between whole UTF-8 sequences.
+std::string cutName(const std::string& name) {
+  size_t characters = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
+    if (starts && ++characters > static_cast<size_t>(AppSettings::kMaxQvNameLength)) return name.substr(0, i);
+  }
+  return name;
 }
 
 template <size_t N>
@@ -290,13 +304,19 @@ void AppSettings::setStateNewState(bool state) { writeBool("NewState", state); }
 std::string AppSettings::getQvName() {
   auto v = store().objectForKey("QVName");
   if (!v) return kDefaultQvName;
-  if (auto* s = std::get_if<std::string>(&*v)) return *s;
+  if (auto* s = std::get_if<std::string>(&*v)) {
+    std::string name = cutName(*s);
+    if (name.size() != s->size())
+      reportOnce("QVName", "a name of " + std::to_string(s->size()) + " bytes",
+                 "a name of at most " + std::to_string(kMaxQvNameLength) + " characters", "its beginning");
+    return name;
+  }
   platform::logError("settings: \"QVName\" does not hold a name; using \"" + std::string(kDefaultQvName) + "\"");
   return kDefaultQvName;
 }
 // The name alone is not written at once: the next durable write or the
 // store's save takes it along.
-void AppSettings::setQvName(const std::string& name) { store().setObjectLazily("QVName", name); }
+void AppSettings::setQvName(const std::string& name) { store().setObjectLazily("QVName", cutName(name)); }
 
 bool AppSettings::getUnlockedExpertMode() { return checkedBool("ExpertModeUnlocked"); }
 void AppSettings::setUnlockedExpertMode(bool unlocked) { writeBool("ExpertModeUnlocked", unlocked); }
@@ -307,7 +327,12 @@ std::optional<std::chrono::system_clock::time_point> AppSettings::getOldDate() {
 void AppSettings::setBonusTime(int seconds) { writeInt("bonusTime", seconds); }
 int AppSettings::getBonusTime() { return checkedInt("bonusTime"); }
 void AppSettings::setBonusFirstType(bool pressed) { writeBool("BonusFirstPressed", pressed); }
-int AppSettings::getBonusFirstPressType() { return checkedInt("BonusFirstPressed"); }
+// Written as a truth value, read back as a number.
+int AppSettings::getBonusFirstPressType() {
+  auto v = store().objectForKey("BonusFirstPressed");
+  if (v && std::holds_alternative<bool>(*v)) return std::get<bool>(*v) ? 1 : 0;
+  return checkedInt("BonusFirstPressed");
+}
 
 int AppSettings::getDistanceForStage(int world) { return checkedInt(indexed("distanceforstage", world)); }
 int AppSettings::getGoldForCompleteStage(int world) { return checkedInt(indexed("goldforcompletestage", world)); }

@@ -37,6 +37,9 @@ class AppSettings {
   // such a pack cannot be bought.
   static constexpr int kUnknownPrice = -1;
   static constexpr const char* kDefaultQvName = "My Quimble";
+  // The longest name the designer keeps (a long one is fitted to its place,
+  // down to small print); a longer stored one is cut when read.
+  static constexpr int kMaxQvNameLength = 64;
 
   // Registers the values of the defaults file "option.plist" as the store's
   // defaults. A missing or unreadable file is logged and the game goes on
@@ -76,7 +79,7 @@ class AppSettings {
   static void setEnterGame();
   static bool getStateNewState();  // "NewState": store invitation accepted
   static void setStateNewState(bool state);
-  static std::string getQvName();  // "QVName"
+  static std::string getQvName();  // "QVName", at most kMaxQvNameLength characters
   static void setQvName(const std::string& name);
   static bool getUnlockedExpertMode();  // "ExpertModeUnlocked"
   static void setUnlockedExpertMode(bool unlocked);

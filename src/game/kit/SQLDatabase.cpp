@@ -107,7 +107,7 @@ std::unique_ptr<SQLDatabase> SQLDatabase::initWithDynamicFile(const std::string&
   const std::string path = (fs::path(platform::dataDirectory()) / name).string();
   auto copyFromResources = [&] {
     std::error_code ec;
-    if (fs::exists(path, ec)) return;
+    if (fs::exists(fs::symlink_status(path, ec))) return;  // a link is not followed, but set aside below
     const std::string source = platform::Bundle::mainBundle().findResource(name);
     if (source.empty()) {
       platform::logInfo("database: no \"" + name + "\" among the resources; starting an empty one");
@@ -117,7 +117,7 @@ std::unique_ptr<SQLDatabase> SQLDatabase::initWithDynamicFile(const std::string&
       platform::logWarning("database: could not copy \"" + name + "\" to the data folder: " + ec.message());
   };
   copyFromResources();
-  db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
   if (!db->isHealthy()) {
     // Keep the unreadable file for a look later, and start again from a fresh copy.
     platform::logError("database: \"" + path + "\" cannot be read; setting it aside as \"" + name +
@@ -131,7 +131,7 @@ std::unique_ptr<SQLDatabase> SQLDatabase::initWithDynamicFile(const std::string&
     }
     if (ec) platform::logError("database: could not set \"" + path + "\" aside: " + ec.message());
     copyFromResources();
-    db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
     if (!db->isHealthy()) {
       platform::logError("database: \"" + path + "\" still cannot be used; scores are not kept");
       db->setDbh(nullptr);

@@ -321,7 +321,7 @@ void StoreSubAvatarLayer::alertView(platform::AlertView& alert, int buttonIndex)
   if (name != typed) platform::logWarning("avatar tab: the name had control characters; keeping \"" + name + "\"");
   services::Analytics::shared().logEvent("ChoseNameForQuimble");
   AppSettings::setQvName(name);
-  showName(name);
+  showName(AppSettings::getQvName());  // as kept: a name past the longest is cut
 }
 
 void StoreSubAvatarLayer::showName(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "road/DesktopRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,22 @@ int runDesktopGame(const platform::CommandLineOptions& o, const std::string& arg
 
   const std::string data = platform::dataDirectory();
   std::string why;
+  if (data.empty()) {
+    std::fprintf(stderr, "quimble: there is no folder to keep progress in (%s); give one with --data-dir DIR\n",
+                 platform::noDataDirectoryReason().c_str());
+    return 1;
+  }
+  // A folder that could not be made holds nothing anyone planted: the store
+  // then tells the player that progress cannot be saved.
+  std::error_code missing;
+  if (std::filesystem::exists(data, missing) && !platform::isPrivateFolder(data, why)) {
+    std::fprintf(stderr,
+                 "quimble: the data folder %s is not safe to keep progress in: %s; give a folder of your own "
+                 "with --data-dir DIR\n",
+                 data.c_str(), why.c_str());
+    return 1;
+  }
+  if (const std::string note = platform::dataDirectoryNote(); !note.empty()) platform::logWarning(note);
   switch (platform::DataFolderLock::acquire(data, why)) {
     case platform::DataFolderLock::Result::Held: break;
     case platform::DataFolderLock::Result::Busy:
