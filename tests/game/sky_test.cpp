@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,18 @@ class TextureBytesDevice : public engine::NullRenderDevice {
     return t;
   }
   void deleteTexture(engine::TextureHandle t) override {
+    // GL keeps a deleted texture's memory while a queued draw still reads it.
+    if (queued_.count(t)) ++deletedWhileQueued_;
     bytes_ -= live_[t];
     live_.erase(t);
   }
+  void bindTexture(engine::TextureHandle t) override { bound_ = t; }
+  void drawArrays(engine::Primitive p, const engine::VertexArrays& a, int first, int count) override {
+    NullRenderDevice::drawArrays(p, a, first, count);
+    if (bound_) queued_.insert(bound_);
+  }
+  void finish() override { queued_.clear(); }
+  int deletedWhileQueued() const { return deletedWhileQueued_; }
   size_t bytes() const { return bytes_; }
   size_t peak() const { return peak_; }
   void resetPeak() {
@@ -149,6 +159,9 @@ class TextureBytesDevice : public engine::NullRenderDevice {
   std::map<engine::TextureHandle, size_t> live_;
   size_t bytes_ = 0, peak_ = 0;
   std::vector<std::pair<int, int>> made_;
+  std::set<engine::TextureHandle> queued_;
+  engine::TextureHandle bound_ = 0;
+  int deletedWhileQueued_ = 0;
 };
 
 TEST_F(SkyTest, OnlyOnePictureIsHeldBesideThePaintedSkyWhilePainting) {
@@ -174,6 +187,7 @@ TEST_F(SkyTest, OnlyOnePictureIsHeldBesideThePaintedSkyWhilePainting) {
     EXPECT_LE(device->peak() - before, kSky + kPicture) << visit;
     EXPECT_EQ(device->bytes() - before, kSky) << visit;
   }
+  EXPECT_EQ(device->deletedWhileQueued(), 0);
   skies.clear();
   EXPECT_EQ(device->bytes(), 0u);
   engine::setRenderDevice(std::make_shared<engine::NullRenderDevice>());

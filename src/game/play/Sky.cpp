@@ -73,6 +73,8 @@ engine::TexturePtr Sky::generateTexture() {
       picture->setPosition(u, y);
       picture->visit(d);
     }
+    // Drawn, not only queued: only then is a deleted picture's memory freed.
+    d.finish();
     if (auto t = cache.textureForKey(file); t && t.use_count() == 2) cache.removeTextureForKey(file);
   };
   paint(g_backImage + suffix, pad ? 1536.f : 756.f);
