@@ -332,6 +332,8 @@ void GlRenderDevice::popTarget() {
   if (t.scissorOn) setScissor(true, t.scissor.x, t.scissor.y, t.scissor.w, t.scissor.h);
 }
 
+void GlRenderDevice::finish() { glFinish(); }
+
 bool GlRenderDevice::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
   if (w <= 0 || h <= 0) return false;
   Box b = toWindow(Box{x, y, w, h});

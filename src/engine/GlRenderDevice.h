@@ -62,6 +62,7 @@ class GlRenderDevice : public RenderDevice {
   void deleteFramebuffer(FramebufferHandle fb) override;
   void pushTarget() override;
   void popTarget() override;
+  void finish() override;
 
   bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
 

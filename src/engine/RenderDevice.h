@@ -90,6 +90,9 @@ class RenderDevice {
   // projection of the target drawn before, and brings them back.
   virtual void pushTarget() {}
   virtual void popTarget() {}
+  // Waits until the draws so far are done: a software rasterizer holds the
+  // textures they read until then, even once they are deleted.
+  virtual void finish() {}
 
   // Reads RGBA pixels of the bound framebuffer, rows bottom to top as GL gives them.
   virtual bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;

@@ -1,12 +1,17 @@
 // The sky headless: its pictures follow the stored world, the visible
-// rectangle tiles the square texture, scrolling and the zoom floor.
+// rectangle tiles the square texture, scrolling and the zoom floor, and
+// what painting it holds in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/NullRenderDevice.h"
 #include "engine/TextureCache.h"
 #include "fresh_state.h"
 #include "kit/AppSettings.h"
@@ -115,6 +120,77 @@ TEST_F(SkyTest, ThePaintedPicturesLeaveTheCacheUnlessSomeoneElseHoldsThem) {
   auto again = Sky::skyWithTextureSize(1024);
   EXPECT_EQ(cache.textureForKey("sky_snow.jpg"), held);
   EXPECT_EQ(cache.textureForKey("backTxt_snow.jpg"), nullptr);
+}
+
+// Counts the bytes of the textures alive on the device and their peak.
+class TextureBytesDevice : public engine::NullRenderDevice {
+ public:
+  engine::TextureHandle createTexture(int w, int h, engine::PixelFormat f, const void* p) override {
+    const engine::TextureHandle t = NullRenderDevice::createTexture(w, h, f, p);
+    live_[t] = static_cast<size_t>(w) * h * 4;
+    bytes_ += live_[t];
+    peak_ = std::max(peak_, bytes_);
+    made_.push_back({w, h});
+    return t;
+  }
+  void deleteTexture(engine::TextureHandle t) override {
+    // GL keeps a deleted texture's memory while a queued draw still reads it.
+    if (queued_.count(t)) ++deletedWhileQueued_;
+    bytes_ -= live_[t];
+    live_.erase(t);
+  }
+  void bindTexture(engine::TextureHandle t) override { bound_ = t; }
+  void drawArrays(engine::Primitive p, const engine::VertexArrays& a, int first, int count) override {
+    NullRenderDevice::drawArrays(p, a, first, count);
+    if (bound_) queued_.insert(bound_);
+  }
+  void finish() override { queued_.clear(); }
+  int deletedWhileQueued() const { return deletedWhileQueued_; }
+  size_t bytes() const { return bytes_; }
+  size_t peak() const { return peak_; }
+  void resetPeak() {
+    peak_ = bytes_;
+    made_.clear();
+  }
+  // Sizes of the textures made since the last resetPeak, in order.
+  const std::vector<std::pair<int, int>>& made() const { return made_; }
+
+ private:
+  std::map<engine::TextureHandle, size_t> live_;
+  size_t bytes_ = 0, peak_ = 0;
+  std::vector<std::pair<int, int>> made_;
+  std::set<engine::TextureHandle> queued_;
+  engine::TextureHandle bound_ = 0;
+  int deletedWhileQueued_ = 0;
+};
+
+TEST_F(SkyTest, OnlyOnePictureIsHeldBesideThePaintedSkyWhilePainting) {
+  use(platform::DeviceProfile::IPad);
+  AppSettings::setStage(1);
+  Sky::setBackgroundImage("", 1);
+  engine::TextureCache::sharedTextureCache().removeAllTextures();
+  auto device = std::make_shared<TextureBytesDevice>();
+  engine::setRenderDevice(device);
+  constexpr size_t kMB = 1024 * 1024;
+  // The painted sky is 1024 x 2048 texels, each picture 1024 x 1024.
+  constexpr size_t kSky = 8 * kMB, kPicture = 4 * kMB;
+  const std::vector<std::pair<int, int>> paintedFromPictures = {{1024, 2048}, {1024, 1024}, {1024, 1024}};
+  std::vector<std::shared_ptr<Sky>> skies;
+  // A return to the same world paints it again from the same pictures,
+  // loaded again since the first painting let them go.
+  for (int visit = 0; visit < 2; ++visit) {
+    device->resetPeak();
+    const size_t before = device->bytes();
+    skies.push_back(Sky::skyWithTextureSize(2048));
+    ASSERT_NE(skies.back(), nullptr);
+    EXPECT_EQ(device->made(), paintedFromPictures) << visit;
+    EXPECT_LE(device->peak() - before, kSky + kPicture) << visit;
+    EXPECT_EQ(device->bytes() - before, kSky) << visit;
+  }
+  EXPECT_EQ(device->deletedWhileQueued(), 0);
+  skies.clear();
+  EXPECT_EQ(device->bytes(), 0u);
+  engine::setRenderDevice(std::make_shared<engine::NullRenderDevice>());
 }
 
 }  // namespace

@@ -62,22 +62,25 @@ engine::TexturePtr Sky::generateTexture() {
   const bool pad = platform::Device::current().isPad();
   const std::string suffix = pad ? "-hd.jpg" : ".jpg";
   const float u = pad ? 512.f : 256.f;  // the middle of the iPhone / iPad texture
+  // The sky is painted once per play scene: each large picture would only
+  // hold memory until the next purge, so it goes as soon as it is painted,
+  // before the next one is loaded (unless another node still shows it).
+  auto& cache = engine::TextureCache::sharedTextureCache();
   auto paint = [&](const std::string& file, float y) {
-    auto picture = engine::Sprite::create(file);
-    picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setPosition(u, y);
-    picture->visit(d);
+    {
+      auto picture = engine::Sprite::create(file);
+      picture->setAnchorPoint({0.5f, 0.5f});
+      picture->setPosition(u, y);
+      picture->visit(d);
+    }
+    // Drawn, not only queued: only then is a deleted picture's memory freed.
+    d.finish();
+    if (auto t = cache.textureForKey(file); t && t.use_count() == 2) cache.removeTextureForKey(file);
   };
-  const std::string back = g_backImage + suffix, sky = g_skyImage + suffix;
-  paint(back, pad ? 1536.f : 756.f);
-  paint(sky, u);
+  paint(g_backImage + suffix, pad ? 1536.f : 756.f);
+  paint(g_skyImage + suffix, u);
   d.setColor({1, 1, 1, 1});
   _renderTexture->end();
-  // The sky is painted once per play scene: its two large pictures would
-  // only hold memory until the next purge.
-  auto& cache = engine::TextureCache::sharedTextureCache();
-  for (const auto& file : {back, sky})
-    if (auto t = cache.textureForKey(file); t && t.use_count() == 2) cache.removeTextureForKey(file);
   d.setBlendFunc(savedBlend);
   return _renderTexture->getTexture();
 }
