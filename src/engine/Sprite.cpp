@@ -209,12 +209,25 @@ SpriteFramePtr Sprite::displayedFrame() const {
                                                     Size(contentSize_.width * s, contentSize_.height * s));
 }
 
+bool Sprite::drawsOpaque() const {
+  return texture_ && isOpaquePicture() && opacity_ == 255 && blendFunc_ == kBlendPremultiplied;
+}
+
+bool Sprite::coversScreen(const AffineTransform& toWorld, const Rect& screen) const {
+  if (!drawsOpaque() || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
+  // Turned or sheared, it is not counted on.
+  if (toWorld.b != 0 || toWorld.c != 0) return false;
+  const float* p = quad_.positions;  // bottom-left, bottom-right, top-left, top-right
+  const Vec2 a = toWorld.apply({p[0], p[1]}), b = toWorld.apply({p[6], p[7]});
+  return boxCovers(a, b, screen);
+}
+
 void Sprite::draw(RenderDevice& device) {
   if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
   device.bindTexture(texture_ ? texture_->getName() : 0);
   BlendFunc before = device.blendFunc();
   // Premultiplied blending of an opaque texel leaves the texel: no blending needed.
-  const bool cover = opaquePicture_ && texture_ && opacity_ == 255 && blendFunc_ == kBlendPremultiplied;
+  const bool cover = drawsOpaque();
   device.setBlendEnabled(!cover);
   device.setBlendFunc(blendFunc_);
   VertexArrays a;

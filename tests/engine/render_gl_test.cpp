@@ -15,6 +15,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "graphics_test_support.h"
 #include "testsupport/PixelFrame.h"
@@ -370,5 +371,57 @@ TEST_F(GlFrameTest, PaddedPictureEdgesSampleLikeClampedOnes) {
       expectNear(at(20, top - 1), {0, 255, 0}, 1);
       expectNear(at(20, 3), {0, 0, 0});
     }
+  }
+}
+
+TEST_F(GlFrameTest, ACoveredFrameShowsTheSamePixelsAsOneDrawnWhole) {
+  // A striped opaque backdrop over two pictures, with translucent ones on
+  // top, at 1x and magnified in a window twice the size.
+  std::vector<uint8_t> stripes(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &stripes[(y * 64 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 4), p[2] = (x / 8 + y / 8) % 2 ? 200 : 30;
+      p[3] = 255;
+    }
+  ASSERT_TRUE(writePNG(folder.file("backdrop.png"), stripes, 64, 64));
+  writeSolidPNG(folder.file("red.png"), 16, 16, 255, 0, 0);
+  writeSolidPNG(folder.file("glass.png"), 24, 24, 0, 0, 255, 100);
+  for (int window : {64, 128}) {
+    SCOPED_TRACE(window);
+    openView(64, 64, window, window);
+    Director::resetSharedDirector();
+    auto scene = Scene::create();
+    auto red = Sprite::create("red.png");
+    red->setPosition(20, 20);
+    scene->addChild(red, 0);
+    auto backdrop = Sprite::create("backdrop.png");
+    backdrop->setPosition(32, 32);
+    ASSERT_TRUE(backdrop->getTexture()->isOpaque());
+    scene->addChild(backdrop, 1);
+    auto glass = Sprite::create("glass.png");
+    glass->setPosition(30, 34);
+    glass->setRotation(20);
+    scene->addChild(glass, 2);
+    Director::sharedDirector().runWithScene(scene);
+    Director::sharedDirector().applyPendingSceneChanges();
+
+    // Before: every node drawn, the backdrop blended as any picture.
+    backdrop->getTexture()->setOpaque(false);
+    frame();
+    renderDevice().resetCounters();
+    scene->visit(renderDevice());
+    const auto whole = testsupport::PixelFrame::read(*view);
+    const uint64_t drawsWhole = renderDevice().drawCalls();
+    // Now: the red picture under the backdrop is left out, the backdrop unblended.
+    backdrop->getTexture()->setOpaque(true);
+    frame();
+    renderDevice().resetCounters();
+    Director::sharedDirector().drawScene(renderDevice());
+    const auto covered = testsupport::PixelFrame::read(*view);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(covered.differingChannels(whole), 0);
+    EXPECT_EQ(renderDevice().drawCalls(), 2u) << "the backdrop and the glass only (" << drawsWhole << " before)";
+    Director::resetSharedDirector();
   }
 }
