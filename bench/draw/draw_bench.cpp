@@ -485,6 +485,23 @@ void measureScreens(const std::string& shots) {
   closeAlerts();
   if (host->designLayer) cost("store invitation");
 
+  // Every world's hills, for the comparison of frames only.
+  if (!shots.empty()) {
+    game->removeFromParentAndCleanup(true);
+    for (int world = 2; world <= 6; ++world) {
+      AppSettings::setStage(world);
+      GameLayer::setStageAndLevel(world, 1);
+      auto other = GameLayer::node();
+      if (!other) continue;
+      other->setMGameType(world);
+      show(other);
+      view->beginFrame();
+      director.drawScene(engine::renderDevice());
+      view->saveScreenshotPNG(shots + "/world_" + std::to_string(world) + ".png");
+      view->swapBuffers();
+    }
+  }
+
   double play_us = 0;
   for (const auto& c : costs)
     if (c.name == "play") play_us = c.us;
