@@ -327,7 +327,7 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
 // Every screen a player meets, on the pad, each drawn for a while after it
 // settled; answers nothing, prints each screen's median frame and the
 // heaviest against play's.
-void measureScreens(const std::string& shots) {
+void measureScreens(const std::string& shots, bool perDraw) {
   engine::Director::resetSharedDirector();
   testsupport::FreshWorld::releaseGameManagers();
   platform::Device::current().setProfile(platform::DeviceProfile::IPad);
@@ -371,6 +371,21 @@ void measureScreens(const std::string& shots) {
   // Frames drawn with a tick between them; `between` plays a tick's input.
   auto cost = [&](const std::string& name, const std::function<void()>& between = {}) {
     std::vector<double> frames;
+    if (perDraw) {
+      TimedDevice timed(engine::renderDevice());
+      for (int i = 0; i < 20; ++i) {
+        if (between) between();
+        tick(1);
+        view->beginFrame();
+        timed.startFrame();
+        director.drawScene(timed);
+        view->swapBuffers();
+      }
+      std::printf("screen %s, each draw finished alone, median us\n", name.c_str());
+      for (size_t i = 0; i < timed.draws.size(); ++i)
+        std::printf("  %3zu %9.1f us (%3zu)  %s\n", i, median(timed.draws[i].us), timed.draws[i].us.size(),
+                    timed.draws[i].what.c_str());
+    }
     for (int i = 0; i < 60; ++i) {
       if (between) between();
       tick(1);
@@ -538,6 +553,6 @@ int main(int argc, char** argv) {
   measure(platform::DeviceProfile::IPad, "pad", clock, perDraw, 1, shots);
   measure(platform::DeviceProfile::IPhone, "phone", clock, perDraw, 1, shots);
   measure(platform::DeviceProfile::IPad, "pad-2x", clock, perDraw, 2, shots);
-  if (!perDraw) measureScreens(shots);
+  measureScreens(shots, perDraw);
   return 0;
 }

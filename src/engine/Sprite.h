@@ -62,6 +62,8 @@ class Sprite : public Node {
   // full opacity, blended the usual way.
   bool drawsOpaque() const;
   bool coversScreen(const AffineTransform& toWorld, const Rect& screen) const override;
+  // Shown on the view texel for pixel, each texel's centre on a pixel's.
+  bool drawnTexelForPixel() const;
   BlendFunc getBlendFunc() const { return blendFunc_; }
 
   void draw(RenderDevice& device) override;

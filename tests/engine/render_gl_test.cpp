@@ -425,3 +425,49 @@ TEST_F(GlFrameTest, ACoveredFrameShowsTheSamePixelsAsOneDrawnWhole) {
     Director::resetSharedDirector();
   }
 }
+
+TEST_F(GlFrameTest, APictureShownTexelForPixelIsSampledAtItsNearestTexel) {
+  // A checker of single texels: any blending of neighbours shows at once.
+  std::vector<uint8_t> px(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[(y * 16 + x) * 4];
+      p[0] = (x + y) % 2 ? 250 : 10, p[1] = static_cast<uint8_t>(x * 16), p[2] = static_cast<uint8_t>(y * 16);
+      p[3] = 255;
+    }
+  ASSERT_TRUE(writePNG(folder.file("checker.png"), px, 16, 16));
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float scale, rotation;
+    bool exact;
+  } cases[] = {
+      {"on whole points", {20, 30}, 1, 0, true},
+      {"flipped by its scale", {20, 30}, -1, 0, false},
+      {"half a point off", {20.5f, 30}, 1, 0, false},
+      {"magnified", {20, 30}, 2, 0, false},
+      {"turned", {20, 30}, 1, 90, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sprite = Sprite::create("checker.png");
+    sprite->setPosition(c.at);
+    sprite->setScale(c.scale);
+    sprite->setRotation(c.rotation);
+    EXPECT_EQ(sprite->drawnTexelForPixel(), c.exact);
+    if (!c.exact) continue;
+    drawn = {};
+    frame();
+    sprite->visit(renderDevice());
+    // Every texel lands unmixed on its pixel (rows top first in the file).
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint8_t* p = &px[((15 - y) * 16 + x) * 4];
+        const Px got = at(12 + x, 22 + y);
+        ASSERT_EQ(got.r, p[0]) << x << ", " << y;
+        ASSERT_EQ(got.g, p[1]) << x << ", " << y;
+      }
+    // The texture keeps its own filtering for other draws.
+    EXPECT_EQ(sprite->getTexture()->getTexParameters().minFilter, kGL_LINEAR);
+  }
+}
