@@ -66,9 +66,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %7.3f %% of pixels changed, largest %3d, PSNR %5.1f dB\n", name.c_str(),
                 100.0 * static_cast<double>(changed) / static_cast<double>(n), largest, psnr);
   }
-  if (std::isinf(worst))
-    std::printf("every frame identical\n");
-  else
-    std::printf("lowest PSNR %.1f dB\n", worst);
+  if (std::isinf(worst)) std::printf("every frame identical\n");
+  else std::printf("lowest PSNR %.1f dB\n", worst);
   return 0;
 }

@@ -503,7 +503,8 @@ TEST_F(TerrainTest, TheBandsBodyIsDrawnInWidePiecesUnderItsTopLineBlendedTwice) 
   ASSERT_EQ(steps.size(), 60u);
   auto line = [&](float x) {
     for (const auto& s : steps)
-      if (x >= s.topP.x && x <= s.topQ.x) return s.topP.y + (s.topQ.y - s.topP.y) * (x - s.topP.x) / (s.topQ.x - s.topP.x);
+      if (x >= s.topP.x && x <= s.topQ.x)
+        return s.topP.y + (s.topQ.y - s.topP.y) * (x - s.topP.x) / (s.topQ.x - s.topP.x);
     return NAN;
   };
   // The picture in the body strays from the line's shape by the tolerance at most.
