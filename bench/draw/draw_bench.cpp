@@ -11,6 +11,11 @@
 // its threads rasterize only after that, so this part does not shrink with
 // more cores. With --per-draw every draw is finished on its own and timed
 // (best with LP_NUM_THREADS=0): the cost of each layer, in frame order.
+//
+// The pad layout is also drawn at twice its pixels (a 2048x1536 window),
+// and every screen a player meets is drawn on the pad for its heaviest
+// frame against play's. With --shots DIR the frames compared across a
+// change of the drawing are saved there as PNG files.
 #include <box2d/box2d.h>
 
 #include <GLES/gl.h>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,16 +38,30 @@
 #include "engine/RenderDevice.h"
 #include "engine/TouchDispatcher.h"
 #include "kit/AppSettings.h"
+#include "menus/HelpLayer.h"
+#include "menus/LevelLayer.h"
+#include "menus/StageLayer.h"
+#include "menus/StoreLayer.h"
+#include "menus/StoreSubAvatarLayer.h"
+#include "menus/TitleLayer.h"
+#include "platform/AlertCenter.h"
+#include "platform/AlertView.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/UserDefaults.h"
 #include "play/CoinManager.h"
 #include "play/DataManager.h"
+#include "play/GameCompleteLayer.h"
 #include "play/GameLayer.h"
+#include "play/GameOverLayer.h"
 #include "play/Hero.h"
+#include "play/PauseLayer.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -228,11 +248,23 @@ QuadCost bareQuad(engine::GLView& view, float w, float h) {
   return {median(times), median(single)};
 }
 
+// Play frames saved under --shots: a few moments of the same run.
+bool shotTick(int frame) { return frame == 0 || frame == 90 || frame == 200 || frame == kFrames - 1; }
+
+// `scale` draws the device's layout at that many pixels per point.
 void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<platform::ManualClock> clock,
-             bool perDraw) {
+             bool perDraw, int scale, const std::string& shots) {
   platform::Device::current().setProfile(profile);
   engine::GLView::Options o;
   o.offscreen = true;
+  if (scale > 1) {
+    const platform::DeviceProfile p = profile;
+    const bool pad = p == platform::DeviceProfile::IPad;
+    o.pointsWidth = pad ? 1024 : 480;
+    o.pointsHeight = pad ? 768 : 320;
+    o.frameWidth = static_cast<int>(o.pointsWidth) * scale;
+    o.frameHeight = static_cast<int>(o.pointsHeight) * scale;
+  }
   auto view = engine::GLView::create(o);
   if (!view) {
     std::printf("%s: no GL context (set SDL_VIDEODRIVER=offscreen)\n", name);
@@ -267,6 +299,8 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
       glFinish();  // count the pixels, not the queued commands
       frames.push_back(micros(Clock::now() - t0));
       calls += engine::renderDevice().drawCalls();
+      if (!shots.empty() && shotTick(i))
+        view->saveScreenshotPNG(shots + "/play_" + name + "_" + std::to_string(i) + ".png");
       view->swapBuffers();
     }
   }
@@ -290,10 +324,225 @@ void measure(platform::DeviceProfile profile, const char* name, std::shared_ptr<
               quad.amortized > 0 ? median(submits) / quad.amortized : 0.0);
 }
 
+// Every screen a player meets, on the pad, each drawn for a while after it
+// settled; answers nothing, prints each screen's median frame and the
+// heaviest against play's.
+void measureScreens(const std::string& shots, bool perDraw) {
+  engine::Director::resetSharedDirector();
+  testsupport::FreshWorld::releaseGameManagers();
+  platform::Device::current().setProfile(platform::DeviceProfile::IPad);
+  engine::GLView::Options o;
+  o.offscreen = true;
+  auto view = engine::GLView::create(o);
+  if (!view) return;
+  platform::Random::shared().seed(kSeed);
+  // A returning player with coins and some progress.
+  AppSettings::setMyQC(12345);
+  AppSettings::setLevelForStage(1, 7);
+  AppSettings::setEnterGame();
+  AppSettings::setPowerups(12);
+  AppDelegate::Options options;
+  options.headless = true;
+  auto delegate = std::make_unique<AppDelegate>(options);
+  platform::Application::shared().launchForTest(*delegate, {});
+  platform::MainQueue::drain();
+  engine::Director& director = engine::Director::sharedDirector();
+
+  auto tick = [&](int n) {
+    for (int i = 0; i < n; ++i) director.tick();
+    platform::MainQueue::drain();
+  };
+  auto show = [&](engine::NodePtr screen) {
+    director.replaceScene(std::move(screen));
+    director.applyPendingSceneChanges();
+    tick(60);
+  };
+  auto closeAlerts = [&] {
+    for (int i = 0; i < 5 && platform::AlertCenter::shared().visibleAlert(); ++i) {
+      platform::AlertCenter::shared().pressButton(0);
+      tick(30);
+    }
+  };
+  struct Cost {
+    std::string name;
+    double us;
+  };
+  std::vector<Cost> costs;
+  // Frames drawn with a tick between them; `between` plays a tick's input.
+  auto cost = [&](const std::string& name, const std::function<void()>& between = {}) {
+    std::vector<double> frames;
+    if (perDraw) {
+      TimedDevice timed(engine::renderDevice());
+      for (int i = 0; i < 20; ++i) {
+        if (between) between();
+        tick(1);
+        view->beginFrame();
+        timed.startFrame();
+        director.drawScene(timed);
+        view->swapBuffers();
+      }
+      std::printf("screen %s, each draw finished alone, median us\n", name.c_str());
+      for (size_t i = 0; i < timed.draws.size(); ++i)
+        std::printf("  %3zu %9.1f us (%3zu)  %s\n", i, median(timed.draws[i].us), timed.draws[i].us.size(),
+                    timed.draws[i].what.c_str());
+    }
+    for (int i = 0; i < 60; ++i) {
+      if (between) between();
+      tick(1);
+      view->beginFrame();
+      glFinish();
+      const auto t0 = Clock::now();
+      director.drawScene(engine::renderDevice());
+      glFinish();
+      frames.push_back(micros(Clock::now() - t0));
+      if (!shots.empty() && i == 0) {
+        std::string file = name;
+        std::replace(file.begin(), file.end(), ' ', '_');
+        view->saveScreenshotPNG(shots + "/screen_" + file + ".png");
+      }
+      view->swapBuffers();
+    }
+    costs.push_back({name, median(frames)});
+  };
+
+  show(TitleLayer::node());
+  cost("title");
+  delegate->fFromTitleForHelp = true;
+  show(HelpLayer::node());
+  cost("help");
+  StageLayer::resetForTest();
+  AppSettings::setStage(1);
+  show(StageLayer::node());
+  cost("world selection");
+  LevelLayer::setStage(1);
+  show(LevelLayer::node());
+  cost("level selection");
+  show(StoreLayer::node());
+  if (auto* store = dynamic_cast<StoreLayer*>(director.getRunningScene().get())) {
+    cost("store avatars");
+    store->actionShowSelUpgrade(nullptr);
+    tick(10);
+    cost("store upgrades");
+    store->actionShowSelPowerup(nullptr);
+    tick(10);
+    cost("store power-ups");
+  }
+
+  AppSettings::setStage(1);
+  GameLayer::setStageAndLevel(1, 1);
+  auto game = GameLayer::node();
+  if (!game) return;
+  game->setMGameType(1);
+  show(game);
+  // Woken, then held on the way down and let go on the way up.
+  int id = 100;
+  bool down = false;
+  auto finger = [&](bool want) {
+    if (want == down) return;
+    const engine::Vec2 at{512, 256};
+    if (want) ++id;
+    director.getTouchDispatcher().handleTouches(want ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
+                                                {{id, at.x, at.y, 1}});
+    down = want;
+  };
+  auto play = [&] {
+    const b2Body* body = game->heroPtr() ? game->heroPtr()->body() : nullptr;
+    finger(body && body->GetLinearVelocity().y < 0);
+  };
+  finger(true);
+  tick(1);
+  finger(false);
+  for (int i = 0; i < 120; ++i) {
+    play();
+    tick(1);
+  }
+  cost("play", play);
+  finger(false);
+
+  platform::AlertView::create("", "Your progress could not be saved.", "OK")->show();
+  tick(30);
+  cost("alert over play");
+  closeAlerts();
+
+  auto pause = PauseLayer::initWithObjective("");
+  game->addChild(pause, 10);
+  tick(30);
+  cost("pause");
+  pause->removeFromParentAndCleanup(true);
+
+  AppSettings::setStateNewState(true);  // no invitation over this one
+  auto over = GameOverLayer::node();
+  over->setRankingValue(60, 10, 1, 1);
+  over->setPlayingTime(30);
+  over->setScore(4321);
+  game->addChild(over, 10);
+  tick(90);
+  closeAlerts();
+  cost("game over");
+  over->removeFromParentAndCleanup(true);
+
+  auto complete = GameCompleteLayer::node();
+  complete->setSuccessed(true);
+  complete->setRankingValue(60, 10, 1, 1);
+  complete->setPlayingTime(40);
+  complete->setGold(57);
+  complete->setScore(98765);
+  game->addChild(complete, 10);
+  tick(120);
+  cost("level complete");
+  complete->removeFromParentAndCleanup(true);
+
+  AppSettings::setStateNewState(false);
+  auto host = GameOverLayer::node();
+  host->setRankingValue(60, 10, 5, 3);
+  game->addChild(host, 10);
+  tick(30);
+  closeAlerts();
+  if (host->designLayer) cost("store invitation");
+
+  // Every world's hills, for the comparison of frames only.
+  if (!shots.empty()) {
+    game->removeFromParentAndCleanup(true);
+    for (int world = 2; world <= 6; ++world) {
+      AppSettings::setStage(world);
+      GameLayer::setStageAndLevel(world, 1);
+      auto other = GameLayer::node();
+      if (!other) continue;
+      other->setMGameType(world);
+      show(other);
+      view->beginFrame();
+      director.drawScene(engine::renderDevice());
+      view->saveScreenshotPNG(shots + "/world_" + std::to_string(world) + ".png");
+      view->swapBuffers();
+    }
+  }
+
+  double play_us = 0;
+  for (const auto& c : costs)
+    if (c.name == "play") play_us = c.us;
+  const Cost* heaviest = nullptr;
+  for (const auto& c : costs) {
+    std::printf("screen %-16s %8.1f us (%5.2f play frames)\n", c.name.c_str(), c.us, play_us > 0 ? c.us / play_us : 0);
+    if (!heaviest || c.us > heaviest->us) heaviest = &c;
+  }
+  if (heaviest && play_us > 0)
+    std::printf("heaviest screen / play frame: %.2f (%s)\n", heaviest->us / play_us, heaviest->name.c_str());
+  game.reset();
+  engine::Director::resetSharedDirector();
+  delegate.reset();
+  platform::Application::shared().resetForTest();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool perDraw = argc > 1 && std::string(argv[1]) == "--per-draw";
+  bool perDraw = false;
+  std::string shots;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--per-draw") perDraw = true;
+    if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+  }
   const bench::BenchGame game;
   const std::filesystem::path data = game.dataDir();
   const auto& clock = game.clock();
@@ -301,7 +550,9 @@ int main(int argc, char** argv) {
   std::printf("draw cost of world 1 level 1, seed %llu, median of %d frames after %d ticks, %s\n",
               static_cast<unsigned long long>(kSeed), kFrames, kWarmTicks,
               Clock::threadCpu() ? "CPU time of the one rendering thread" : "wall time");
-  measure(platform::DeviceProfile::IPad, "pad", clock, perDraw);
-  measure(platform::DeviceProfile::IPhone, "phone", clock, perDraw);
+  measure(platform::DeviceProfile::IPad, "pad", clock, perDraw, 1, shots);
+  measure(platform::DeviceProfile::IPhone, "phone", clock, perDraw, 1, shots);
+  measure(platform::DeviceProfile::IPad, "pad-2x", clock, perDraw, 2, shots);
+  measureScreens(shots, perDraw);
   return 0;
 }

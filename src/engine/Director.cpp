@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GLView.h"
 #include "engine/LabelTTF.h"
 #include "engine/RenderDevice.h"
 #include "engine/TransitionScene.h"
@@ -208,10 +209,22 @@ int Director::mainLoop(double elapsedSeconds, RenderDevice* device) {
 void Director::drawScene(RenderDevice& device) {
   ++frames_;
   // Copies: a draw must not change the tree, but if one does the walk holds.
-  if (NodePtr scene = running_) scene->visit(device);
+  NodePtr scene = running_;
   const auto overlays = overlays_;
+  NodePtr notification = notificationNode_;
+  // What the last opaque full-screen picture hides is not drawn at all.
+  // The screen is what the view projects, the device's screen without one.
+  Size shown = getWinSize();
+  if (const GLView* view = GLView::current()) shown = {view->pointsWidth(), view->pointsHeight()};
+  const Rect screen(0, 0, shown.width, shown.height);
+  Node* cover = scene ? scene->lastScreenCover(screen, nullptr) : nullptr;
+  for (auto& o : overlays) cover = o->lastScreenCover(screen, cover);
+  if (notification) cover = notification->lastScreenCover(screen, cover);
+  Node::beginCoveredFrame(cover, device);
+  if (scene) scene->visit(device);
   for (auto& o : overlays) o->visit(device);
-  if (NodePtr n = notificationNode_) n->visit(device);
+  if (notification) notification->visit(device);
+  Node::endCoveredFrame();
   if (displayFPS_) {
     if (!fpsLabel_) {
       auto label = LabelTTF::create(fpsText_, "Arial", 16);

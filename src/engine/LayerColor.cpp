@@ -23,6 +23,16 @@ void LayerColor::changeWidth(float w) { setContentSize({w, contentSize_.height})
 void LayerColor::changeHeight(float h) { setContentSize({contentSize_.width, h}); }
 void LayerColor::changeWidthAndHeight(float w, float h) { setContentSize({w, h}); }
 
+// At full opacity the usual blendings leave the colour as it is.
+bool LayerColor::drawsOpaque() const {
+  return opacity_ == 255 && (blendFunc_ == kBlendAlpha || blendFunc_ == kBlendPremultiplied);
+}
+
+bool LayerColor::coversScreen(const AffineTransform& toWorld, const Rect& screen) const {
+  if (!drawsOpaque() || toWorld.b != 0 || toWorld.c != 0) return false;
+  return boxCovers(toWorld.apply({0, 0}), toWorld.apply({contentSize_.width, contentSize_.height}), screen);
+}
+
 void LayerColor::draw(RenderDevice& device) {
   const float w = contentSize_.width, h = contentSize_.height;
   const float positions[8] = {0, 0, w, 0, 0, h, w, h};
@@ -38,9 +48,11 @@ void LayerColor::draw(RenderDevice& device) {
   arrays.colorsUB = colors;
   const BlendFunc before = device.blendFunc();
   device.bindTexture(0);
-  device.setBlendEnabled(true);
+  const bool opaque = drawsOpaque();
+  device.setBlendEnabled(!opaque);
   device.setBlendFunc(blendFunc_);
   device.drawArrays(Primitive::TriangleStrip, arrays, 0, 4);
+  if (opaque) device.setBlendEnabled(true);
   device.setBlendFunc(before);
 }
 

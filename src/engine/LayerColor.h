@@ -21,6 +21,8 @@ class LayerColor : public Layer {
 
   void setBlendFunc(BlendFunc f) { blendFunc_ = f; }
   BlendFunc getBlendFunc() const { return blendFunc_; }
+  bool coversScreen(const AffineTransform& toWorld, const Rect& screen) const override;
+  bool drawsOpaque() const;
 
   void draw(RenderDevice& device) override;
 

@@ -28,7 +28,19 @@ bool drawsBefore(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b,
 
 Node::Node() = default;
 
+namespace {
+// The frame's cover: drawing is held back until its own draw.
+struct CoveredFrame {
+  Node* cover = nullptr;
+  FramebufferHandle target = 0;
+  bool hiding = false;
+};
+CoveredFrame g_covered;
+}  // namespace
+
 Node::~Node() {
+  // Drawing changes no tree; should a draw drop the cover all the same, the frame stops hiding.
+  if (g_covered.cover == this) endCoveredFrame();
   for (auto& c : children_) c->parent_ = nullptr;
   // A node dropped without clean-up must not leave calls behind.
   if (Director* d = Director::currentOrNull()) {
@@ -290,7 +302,7 @@ void Node::transform(RenderDevice& device) const {
 }
 
 void Node::visit(RenderDevice& device) {
-  if (!visible_) return;
+  if (!visible_ || hiddenByCover(device)) return;
   device.pushMatrix();
   transform(device);
   sortChildrenIfNeeded();
@@ -298,9 +310,47 @@ void Node::visit(RenderDevice& device) {
   // Drawing changes no tree, but a copy keeps a draw that does from breaking the walk.
   const auto children = children_;
   for (; i < children.size() && children[i]->zOrder_ < 0; ++i) children[i]->visit(device);
-  draw(device);
+  // Its children below it are hidden by it as well.
+  if (this == g_covered.cover && device.boundFramebuffer() == g_covered.target) g_covered.hiding = false;
+  if (!g_covered.hiding || device.boundFramebuffer() != g_covered.target) draw(device);
   for (; i < children.size(); ++i) children[i]->visit(device);
   device.popMatrix();
+}
+
+bool Node::boxCovers(Vec2 a, Vec2 b, const Rect& screen) {
+  constexpr float kSlack = 0.01f;
+  return std::min(a.x, b.x) <= screen.minX() + kSlack && std::max(a.x, b.x) >= screen.maxX() - kSlack &&
+         std::min(a.y, b.y) <= screen.minY() + kSlack && std::max(a.y, b.y) >= screen.maxY() - kSlack;
+}
+
+bool Node::hiddenByCover(const RenderDevice& device) const {
+  // A picture painted into a texture meanwhile is not on the covered screen.
+  return g_covered.hiding && !onCoverPath_ && device.boundFramebuffer() == g_covered.target;
+}
+
+Node* Node::lastScreenCover(const Rect& screen, Node* found) {
+  if (!visible_) return found;
+  if (!drawsPlainly()) return found;
+  sortChildrenIfNeeded();
+  size_t i = 0;
+  for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) found = children_[i]->lastScreenCover(screen, found);
+  if (coversScreen(nodeToWorldTransform(), screen)) found = this;
+  for (; i < children_.size(); ++i) found = children_[i]->lastScreenCover(screen, found);
+  return found;
+}
+
+void Node::beginCoveredFrame(Node* cover, const RenderDevice& device) {
+  endCoveredFrame();
+  if (!cover) return;
+  g_covered.cover = cover;
+  g_covered.target = device.boundFramebuffer();
+  g_covered.hiding = true;
+  for (Node* n = cover; n; n = n->parent_) n->onCoverPath_ = true;
+}
+
+void Node::endCoveredFrame() {
+  for (Node* n = g_covered.cover; n; n = n->parent_) n->onCoverPath_ = false;
+  g_covered = {};
 }
 
 // --- scheduling ---

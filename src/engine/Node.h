@@ -116,6 +116,24 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void draw(RenderDevice& device) {}
   void transform(RenderDevice& device) const;  // applies nodeToParentTransform
 
+  // What this node's own draw hides: true when, drawn with `toWorld`, it
+  // fills every pixel of `screen` (world points) with opaque pixels.
+  virtual bool coversScreen(const AffineTransform& toWorld, const Rect& screen) const { return false; }
+  // False for a node whose visit draws otherwise than its draw and its
+  // children's visits (clipping, render targets, transitions): nothing in
+  // it is taken to cover the screen.
+  virtual bool drawsPlainly() const { return true; }
+  // The last node drawn in this tree (this one included) that covers
+  // `screen`, or `found` when none does; only shown nodes count.
+  Node* lastScreenCover(const Rect& screen, Node* found);
+  // Between these two, visits draw nothing that `cover` hides: what comes
+  // before it in drawing order on the framebuffer `target`, except its
+  // ancestors' visits on the way to it; `device`'s framebuffer now is the
+  // one covered. Nothing else changes (ticks, actions); a null cover hides
+  // nothing.
+  static void beginCoveredFrame(Node* cover, const RenderDevice& device);
+  static void endCoveredFrame();
+
   // --- scheduling (engine::Scheduler) ---
   // update(dt) every tick.
   void scheduleUpdate(int priority = 0);
@@ -146,6 +164,12 @@ class Node : public std::enable_shared_from_this<Node> {
   void setUserData(void* d) { userData_ = d; }
 
  protected:
+  // Whether the box with corners `a` and `b` (world points) holds `screen`;
+  // a hundredth of a point short still covers every pixel's centre.
+  static bool boxCovers(Vec2 a, Vec2 b, const Rect& screen);
+  // A visit returns at once when this answers true: the node is under the
+  // frame's cover.
+  bool hiddenByCover(const RenderDevice& device) const;
   void sortChildrenIfNeeded();
   void markTransformDirty() { transformDirty_ = true; }
 
@@ -164,6 +188,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool running_ = false;
   bool transitionFinished_ = false;
   bool childrenDirty_ = false;
+  bool onCoverPath_ = false;  // the frame's cover or one of its ancestors
   mutable bool transformDirty_ = true;
   mutable AffineTransform transform_;
   uint64_t orderOfArrival_ = 0;

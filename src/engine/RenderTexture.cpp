@@ -90,7 +90,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::visit(RenderDevice& device) {
-  if (!visible_) return;
+  if (!visible_ || hiddenByCover(device)) return;
   device.pushMatrix();
   transform(device);
   sprite_->visit(device);

@@ -31,6 +31,7 @@ class RenderTexture : public Node {
   const TexturePtr& getTexture() const { return texture_; }
 
   void visit(RenderDevice& device) override;
+  bool drawsPlainly() const override { return false; }
 
  private:
   int width_, height_;

@@ -1,8 +1,10 @@
 #include "engine/Sprite.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/ContentScale.h"
+#include "engine/GLView.h"
 #include "engine/RenderDevice.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -209,19 +211,63 @@ SpriteFramePtr Sprite::displayedFrame() const {
                                                     Size(contentSize_.width * s, contentSize_.height * s));
 }
 
+bool Sprite::drawsOpaque() const {
+  return texture_ && isOpaquePicture() && opacity_ == 255 && blendFunc_ == kBlendPremultiplied;
+}
+
+bool Sprite::coversScreen(const AffineTransform& toWorld, const Rect& screen) const {
+  if (!drawsOpaque() || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
+  // Turned or sheared, it is not counted on.
+  if (toWorld.b != 0 || toWorld.c != 0) return false;
+  const float* p = quad_.positions;  // bottom-left, bottom-right, top-left, top-right
+  const Vec2 a = toWorld.apply({p[0], p[1]}), b = toWorld.apply({p[6], p[7]});
+  return boxCovers(a, b, screen);
+}
+
+bool Sprite::drawnTexelForPixel() const {
+  if (!texture_ || rectRotated_) return false;
+  const TexParams& p = texture_->getTexParameters();
+  if (p.minFilter != kGL_LINEAR || p.magFilter != kGL_LINEAR) return false;
+  const GLView* view = GLView::current();
+  if (!view || view->pointsWidth() <= 0 || view->pointsHeight() <= 0) return false;
+  const float sx = static_cast<float>(view->viewport().width) / view->pointsWidth();
+  const float sy = static_cast<float>(view->viewport().height) / view->pointsHeight();
+  const AffineTransform t = nodeToWorldTransform();
+  if (t.b != 0 || t.c != 0) return false;
+  constexpr float kExact = 1e-4f;
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < kExact; };
+  // A point a pixel and a texel, neither scaled nor flipped: the case shown
+  // to give the very same pixels.
+  const float ppt = texture_->getPixelsPerPoint();
+  auto one = [](float v) { return std::fabs(v - 1) < kExact; };
+  if (!one(sx) || !one(sy) || !one(ppt) || !one(t.a) || !one(t.d)) return false;
+  const Vec2 corner = t.apply({quad_.positions[0], quad_.positions[1]});
+  return whole(corner.x * sx) && whole(corner.y * sy) && whole(rectInPixels_.origin.x) &&
+         whole(rectInPixels_.origin.y) && whole(rectInPixels_.size.width) && whole(rectInPixels_.size.height);
+}
+
 void Sprite::draw(RenderDevice& device) {
   if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
   device.bindTexture(texture_ ? texture_->getName() : 0);
   BlendFunc before = device.blendFunc();
   // Premultiplied blending of an opaque texel leaves the texel: no blending needed.
-  const bool cover = opaquePicture_ && texture_ && opacity_ == 255 && blendFunc_ == kBlendPremultiplied;
+  const bool cover = drawsOpaque();
   device.setBlendEnabled(!cover);
   device.setBlendFunc(blendFunc_);
   VertexArrays a;
   a.positions = quad_.positions;
   a.texCoords = texture_ ? quad_.texCoords : nullptr;
   a.colorsUB = quad_.colors;
+  // Texel for pixel, linear filtering reads each texel at its centre: the
+  // nearest texel is the same pixel at a fraction of a rasterizer's cost.
+  const bool exact = drawnTexelForPixel();
+  if (exact) {
+    TexParams nearest = texture_->getTexParameters();
+    nearest.minFilter = nearest.magFilter = kGL_NEAREST;
+    device.setTexParameters(texture_->getName(), nearest);
+  }
   device.drawArrays(Primitive::TriangleStrip, a, 0, 4);
+  if (exact) device.setTexParameters(texture_->getName(), texture_->getTexParameters());
   if (cover) device.setBlendEnabled(true);
   // A sprite with its own blending (additive, multiply) leaves the next draw
   // the blending it found.

@@ -55,8 +55,15 @@ class Sprite : public Node {
   void setBlendFunc(BlendFunc f) { blendFunc_ = f; }
   // A picture with no translucent pixel: drawn at full opacity it covers
   // what lies below, so it is drawn without blending (same pixels, less work).
+  // A texture known to be opaque makes one as well.
   void setOpaquePicture(bool v) { opaquePicture_ = v; }
-  bool isOpaquePicture() const { return opaquePicture_; }
+  bool isOpaquePicture() const { return opaquePicture_ || (texture_ && texture_->isOpaque()); }
+  // Drawn now, its pixels replace what lies below: an opaque picture at
+  // full opacity, blended the usual way.
+  bool drawsOpaque() const;
+  bool coversScreen(const AffineTransform& toWorld, const Rect& screen) const override;
+  // Shown on the view texel for pixel, each texel's centre on a pixel's.
+  bool drawnTexelForPixel() const;
   BlendFunc getBlendFunc() const { return blendFunc_; }
 
   void draw(RenderDevice& device) override;

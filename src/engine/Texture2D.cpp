@@ -69,6 +69,14 @@ std::shared_ptr<Texture2D> Texture2D::createWithData(const void* pixels, PixelFo
   return tex;
 }
 
+namespace {
+bool everyTexelOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+}  // namespace
+
 std::vector<uint8_t> Texture2D::padToOneSizeClass(const std::vector<uint8_t>& rgba, int& width, int& height) {
   auto pow2 = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
   if (width <= 0 || height <= 0 || pow2(width) == pow2(height)) return {};
@@ -95,11 +103,15 @@ std::shared_ptr<Texture2D> Texture2D::createWithImage(const Image& image) {
   const uint8_t* pixels = padded.empty() ? image.pixels().data() : padded.data();
   // An opaque picture asked for in RGB565 (the 16-bit format) is
   // packed; anything with alpha stays RGBA8888 so its edges survive.
+  std::shared_ptr<Texture2D> tex;
   if (format == PixelFormat::RGB565 && !image.hasAlpha()) {
     auto packed = toRGB565(pixels, static_cast<size_t>(w) * h);
-    return createWithData(packed.data(), PixelFormat::RGB565, w, h, content, true, 1);
+    tex = createWithData(packed.data(), PixelFormat::RGB565, w, h, content, true, 1);
+  } else {
+    tex = createWithData(pixels, PixelFormat::RGBA8888, w, h, content, true, 1);
   }
-  return createWithData(pixels, PixelFormat::RGBA8888, w, h, content, true, 1);
+  if (tex) tex->setOpaque(!image.hasAlpha() || everyTexelOpaque(image.pixels()));
+  return tex;
 }
 
 std::shared_ptr<Texture2D> Texture2D::createWithImageFile(const std::string& path) {
@@ -165,6 +177,7 @@ bool Texture2D::replaceData(const void* pixels, int pixelsWide, int pixelsHigh, 
                              : Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
   maxS_ = contentSizeInPixels_.width / pixelsWide_;
   maxT_ = contentSizeInPixels_.height / pixelsHigh_;
+  opaque_ = false;  // the new pixels were not looked at
   return true;
 }
 

@@ -67,6 +67,10 @@ class Texture2D {
   float getMaxS() const { return maxS_; }
   float getMaxT() const { return maxT_; }
   bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
+  // No translucent texel: true for pictures from files that have none;
+  // new pixels put in with replaceData make it false again.
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool v) { opaque_ = v; }
 
   // Puts new pixels (rows top first, the texture's format) into this
   // texture in place when they fit: the rest of the texture is cleared, the
@@ -96,6 +100,7 @@ class Texture2D {
   Size contentSizeInPixels_;
   float maxS_ = 1, maxT_ = 1;
   bool premultipliedAlpha_ = true;
+  bool opaque_ = false;
   float pixelsPerPoint_ = 1;
   TexParams params_;
   std::string source_;

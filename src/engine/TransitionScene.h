@@ -24,6 +24,7 @@ class TransitionScene : public Scene {
   void onExit() override;
   void cleanup() override;
   void visit(RenderDevice& device) override;
+  bool drawsPlainly() const override { return false; }
 
   // The director sets the scene being left before entering the transition.
   void setOutScene(NodePtr out) { outScene_ = std::move(out); }

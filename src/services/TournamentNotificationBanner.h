@@ -34,6 +34,7 @@ class TournamentNotificationBanner : public engine::Node, public TournamentNotif
 
   // Nothing at all is drawn while no message shows.
   void visit(engine::RenderDevice& device) override;
+  bool drawsPlainly() const override { return false; }
   void draw(engine::RenderDevice& device) override;
 
  private:

@@ -15,6 +15,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "graphics_test_support.h"
 #include "testsupport/PixelFrame.h"
@@ -370,5 +371,103 @@ TEST_F(GlFrameTest, PaddedPictureEdgesSampleLikeClampedOnes) {
       expectNear(at(20, top - 1), {0, 255, 0}, 1);
       expectNear(at(20, 3), {0, 0, 0});
     }
+  }
+}
+
+TEST_F(GlFrameTest, ACoveredFrameShowsTheSamePixelsAsOneDrawnWhole) {
+  // A striped opaque backdrop over two pictures, with translucent ones on
+  // top, at 1x and magnified in a window twice the size.
+  std::vector<uint8_t> stripes(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &stripes[(y * 64 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 4), p[2] = (x / 8 + y / 8) % 2 ? 200 : 30;
+      p[3] = 255;
+    }
+  ASSERT_TRUE(writePNG(folder.file("backdrop.png"), stripes, 64, 64));
+  writeSolidPNG(folder.file("red.png"), 16, 16, 255, 0, 0);
+  writeSolidPNG(folder.file("glass.png"), 24, 24, 0, 0, 255, 100);
+  for (int window : {64, 128}) {
+    SCOPED_TRACE(window);
+    openView(64, 64, window, window);
+    Director::resetSharedDirector();
+    auto scene = Scene::create();
+    auto red = Sprite::create("red.png");
+    red->setPosition(20, 20);
+    scene->addChild(red, 0);
+    auto backdrop = Sprite::create("backdrop.png");
+    backdrop->setPosition(32, 32);
+    ASSERT_TRUE(backdrop->getTexture()->isOpaque());
+    scene->addChild(backdrop, 1);
+    auto glass = Sprite::create("glass.png");
+    glass->setPosition(30, 34);
+    glass->setRotation(20);
+    scene->addChild(glass, 2);
+    Director::sharedDirector().runWithScene(scene);
+    Director::sharedDirector().applyPendingSceneChanges();
+
+    // Before: every node drawn, the backdrop blended as any picture.
+    backdrop->getTexture()->setOpaque(false);
+    frame();
+    renderDevice().resetCounters();
+    scene->visit(renderDevice());
+    const auto whole = testsupport::PixelFrame::read(*view);
+    const uint64_t drawsWhole = renderDevice().drawCalls();
+    // Now: the red picture under the backdrop is left out, the backdrop unblended.
+    backdrop->getTexture()->setOpaque(true);
+    frame();
+    renderDevice().resetCounters();
+    Director::sharedDirector().drawScene(renderDevice());
+    const auto covered = testsupport::PixelFrame::read(*view);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(covered.differingChannels(whole), 0);
+    EXPECT_EQ(renderDevice().drawCalls(), 2u) << "the backdrop and the glass only (" << drawsWhole << " before)";
+    Director::resetSharedDirector();
+  }
+}
+
+TEST_F(GlFrameTest, APictureShownTexelForPixelIsSampledAtItsNearestTexel) {
+  // A checker of single texels: any blending of neighbours shows at once.
+  std::vector<uint8_t> px(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[(y * 16 + x) * 4];
+      p[0] = (x + y) % 2 ? 250 : 10, p[1] = static_cast<uint8_t>(x * 16), p[2] = static_cast<uint8_t>(y * 16);
+      p[3] = 255;
+    }
+  ASSERT_TRUE(writePNG(folder.file("checker.png"), px, 16, 16));
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float scale, rotation;
+    bool exact;
+  } cases[] = {
+      {"on whole points", {20, 30}, 1, 0, true},
+      {"flipped by its scale", {20, 30}, -1, 0, false},
+      {"half a point off", {20.5f, 30}, 1, 0, false},
+      {"magnified", {20, 30}, 2, 0, false},
+      {"turned", {20, 30}, 1, 90, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sprite = Sprite::create("checker.png");
+    sprite->setPosition(c.at);
+    sprite->setScale(c.scale);
+    sprite->setRotation(c.rotation);
+    EXPECT_EQ(sprite->drawnTexelForPixel(), c.exact);
+    if (!c.exact) continue;
+    drawn = {};
+    frame();
+    sprite->visit(renderDevice());
+    // Every texel lands unmixed on its pixel (rows top first in the file).
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint8_t* p = &px[((15 - y) * 16 + x) * 4];
+        const Px got = at(12 + x, 22 + y);
+        ASSERT_EQ(got.r, p[0]) << x << ", " << y;
+        ASSERT_EQ(got.g, p[1]) << x << ", " << y;
+      }
+    // The texture keeps its own filtering for other draws.
+    EXPECT_EQ(sprite->getTexture()->getTexParameters().minFilter, kGL_LINEAR);
   }
 }

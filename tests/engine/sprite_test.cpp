@@ -16,6 +16,7 @@ class SpriteTest : public graphics_test::GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     writeSolidPNG(folder.file("sky.png"), 64, 32, 100, 150, 200);
+    writeSolidPNG(folder.file("glass.png"), 64, 32, 100, 150, 200, 128);
   }
 };
 
@@ -123,22 +124,24 @@ struct BlendRecorder : NullRenderDevice {
 TEST_F(SpriteTest, AnOpaquePictureAtFullOpacityIsDrawnWithoutBlending) {
   struct Case {
     const char* what;
+    const char* file;
     bool opaquePicture;
     uint8_t opacity;
     BlendFunc blend;
     bool blended;
   } cases[] = {
-      {"opaque picture", true, 255, kBlendPremultiplied, false},
-      {"ordinary picture", false, 255, kBlendPremultiplied, true},
-      {"opaque but fading", true, 128, kBlendPremultiplied, true},
-      {"opaque but additive", true, 255, kBlendAdditive, true},
+      {"said to be opaque", "glass.png", true, 255, kBlendPremultiplied, false},
+      {"a file without a translucent pixel", "sky.png", false, 255, kBlendPremultiplied, false},
+      {"translucent picture", "glass.png", false, 255, kBlendPremultiplied, true},
+      {"opaque but fading", "sky.png", true, 128, kBlendPremultiplied, true},
+      {"opaque but additive", "sky.png", true, 255, kBlendAdditive, true},
   };
   auto recorder = std::make_shared<BlendRecorder>();
   setRenderDevice(recorder);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     recorder->drawnBlended.clear();
-    auto s = Sprite::create("sky.png");
+    auto s = Sprite::create(c.file);
     s->setOpaquePicture(c.opaquePicture);
     s->setOpacity(c.opacity);
     s->setBlendFunc(c.blend);

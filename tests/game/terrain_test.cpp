@@ -484,21 +484,52 @@ int containing(const std::vector<engine::Vec2>& tri, engine::Vec2 p) {
 
 }  // namespace
 
-TEST_F(TerrainTest, TheBandsBodyIsDrawnOnceAndItsTopLineBlendedTwice) {
+TEST_F(TerrainTest, TheBandsBodyIsDrawnInWidePiecesUnderItsTopLineBlendedTwice) {
   loadWorld(worldText(forty, zigzag));
   Terrain& t = build();
   t.setOffsetX(1000);
   ASSERT_EQ(t.nHillVertices(), 240);
   const float T = 512, d = Terrain::kEdgeDepth;
   const float width = t.hillVertices()[237].x - t.hillVertices()[0].x;
-  // Each step's parallelogram once below the line; above it twice, as the
-  // strip always drew it, but for the first and the last half step.
-  EXPECT_NEAR(totalArea(corners(t.bodyTriangles())), width * (T - d), width * T * 1e-4);
+  // Above the line twice, as the strip always drew it, but for the first and the last half step.
   EXPECT_NEAR(totalArea(corners(t.edgeTriangles())), (2 * width - Terrain::kBorderStep) * d, width * d * 1e-3);
   const auto& body = t.bodyTriangles();
   const auto& edge = t.edgeTriangles();
   for (size_t i = 3; i < body.size(); i += 4) EXPECT_GE(body[i], d / T - 1e-6f);
   for (size_t i = 3; i < edge.size(); i += 4) EXPECT_LE(edge[i], d / T + 1e-6f);
+
+  // The hill line, step by step.
+  const auto& steps = t.backdropSteps();
+  ASSERT_EQ(steps.size(), 60u);
+  auto line = [&](float x) {
+    for (const auto& s : steps)
+      if (x >= s.topP.x && x <= s.topQ.x)
+        return s.topP.y + (s.topQ.y - s.topP.y) * (x - s.topP.x) / (s.topQ.x - s.topP.x);
+    return NAN;
+  };
+  // The picture in the body strays from the line's shape by the tolerance at most.
+  for (size_t i = 0; i + 3 < body.size(); i += 4) {
+    const float x = body[i], y = body[i + 1], v = body[i + 3];
+    EXPECT_NEAR(v * T, line(x) - y, Terrain::kBodyTolerance + 1e-2f) << "at " << x << ", " << y;
+  }
+  // Every point under the top edge is in the body, none above it.
+  const auto tri = corners(body);
+  int checked = 0;
+  for (float x = steps.front().topP.x + 0.37f; x < steps.back().topQ.x; x += 3.1f) {
+    const float top = line(x);
+    for (float depth : {d - 0.2f, d + 0.2f, d + 0.7f, d + 1.3f, d + 3.f, 50.f, T / 2, T - 2, T - 0.2f}) {
+      const bool inBody = containing(tri, {x, top - depth}) > 0;
+      ASSERT_EQ(inBody, depth > d) << x << ", depth " << depth;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  // Where the line runs straight the pieces span many steps: fewer pieces than steps.
+  int tall = 0;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3)
+    tall += std::max({tri[i].y, tri[i + 1].y, tri[i + 2].y}) - std::min({tri[i].y, tri[i + 1].y, tri[i + 2].y}) > T / 2;
+  EXPECT_LT(tall / 2, static_cast<int>(steps.size()) * 2 / 3) << "two triangles a piece";
+  EXPECT_GT(tall, 0);
 }
 
 // The cut for drawing follows the camera: after a scroll it is the cut of
@@ -557,7 +588,7 @@ TEST_F(TerrainTest, TheSkyFillsExactlyWhatTheBandsBodyLeavesUncovered) {
         if (gap) {
           EXPECT_EQ(inSky, 1) << x << ", " << y;
         } else {
-          ASSERT_EQ(inSky + inBody, 1) << x << ", " << y;
+          ASSERT_EQ(inSky + (inBody > 0 ? 1 : 0), 1) << x << ", " << y;
         }
         ++checked;
       }

@@ -20,6 +20,7 @@ class CCNodeClipping : public engine::Node {
   // Both scales; the pixel rectangle is computed again (setScaleX/Y alone do not).
   void setScale(float s) override;
   void visit(engine::RenderDevice& device) override;
+  bool drawsPlainly() const override { return false; }
 
  private:
   engine::Rect clippingRegionInNodeCoordinates;

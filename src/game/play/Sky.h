@@ -46,6 +46,7 @@ class Sky : public engine::Node {
   void setDrawnByHills(bool v) { drawnByHills_ = v; }
   bool isDrawnByHills() const { return drawnByHills_; }
   void visit(engine::RenderDevice& device) override;
+  bool drawsPlainly() const override { return false; }
 
  private:
   bool drawnByHills_ = false;

@@ -361,6 +361,8 @@ const Terrain::DrawTriangles& Terrain::drawTriangles() const {
 void Terrain::buildDrawTriangles(DrawTriangles& out) const {
   out.body.clear();
   out.edge.clear();
+  buildBackdropSteps(out);
+  const bool wide = buildWideBody(out);
   const float edge = kEdgeDepth / static_cast<float>(textureSize_);
   size_t previousEdgeStart = 0, previousEdgeEnd = 0;
   for (int i = 0; i + 2 < nHillVertices_; ++i) {
@@ -379,9 +381,90 @@ void Terrain::buildDrawTriangles(DrawTriangles& out) const {
     previousEdgeStart = out.edge.size();
     clipTriangle(tri, edge, true, out.edge);
     previousEdgeEnd = out.edge.size();
-    clipTriangle(tri, edge, false, out.body);
+    // Wide pieces stand for each step's own two triangles; what joins two
+    // steps that do not touch is drawn as it always was.
+    const size_t k = static_cast<size_t>(i / 4) * 4;
+    const bool joint = i % 4 >= 2 && k + 4 < static_cast<size_t>(nHillVertices_) &&
+                       !(hillVertices_[k + 1] == hillVertices_[k + 4]);
+    if (!wide || joint) clipTriangle(tri, edge, false, out.body);
   }
-  buildBackdropSteps(out);
+}
+
+namespace {
+// The part of the triangle between texture rows t0 and t1 (t0 < t1).
+void clipBetween(const StripPoint (&tri)[3], float t0, float t1, std::vector<float>& out) {
+  std::vector<float> below;
+  clipTriangle(tri, t0, false, below);
+  for (size_t i = 0; i + 11 < below.size(); i += 12) {
+    StripPoint part[3];
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &below[i + static_cast<size_t>(k) * 4];
+      part[k] = {{v[0], v[1]}, {v[2], v[3]}};
+    }
+    clipTriangle(part, t1, true, out);
+  }
+}
+}  // namespace
+
+bool Terrain::buildWideBody(DrawTriangles& out) const {
+  out.skySteps.clear();
+  if (out.steps.empty()) return false;
+  const float T = static_cast<float>(textureSize_);
+  const float tol = kBodyTolerance;
+  // The wide pieces reach from `inner` below the hill line to `inner` above
+  // the band's bottom; each stays within `tol` of the step-by-step shape,
+  // so thin strips of the exact shape, `outer` deep, under the top edge
+  // and over the bottom overlap them: no pixel between is left out.
+  const float inner = kEdgeDepth + tol + 0.25f, outer = inner + tol + 0.25f;
+  using engine::Vec2;
+  auto addPiece = [&](Vec2 p, Vec2 q) {
+    const StripPoint a{{p.x, p.y - inner}, {p.x / T, inner / T}}, b{{q.x, q.y - inner}, {q.x / T, inner / T}};
+    const StripPoint c{{p.x, p.y - T + inner}, {p.x / T, 1 - inner / T}},
+        d{{q.x, q.y - T + inner}, {q.x / T, 1 - inner / T}};
+    for (const StripPoint* v : {&a, &b, &c, &b, &d, &c}) emit(out.body, *v);
+  };
+  // Runs of touching steps, each cut greedily into the widest pieces whose
+  // chord stays within tol of every hill-line vertex it passes.
+  const size_t n = out.steps.size();
+  size_t start = 0;
+  while (start < n) {
+    size_t end = start;  // the piece covers steps start..end
+    while (end + 1 < n && out.steps[end + 1].topP == out.steps[end].topQ) {
+      const Vec2 p = out.steps[start].topP, q = out.steps[end + 1].topQ;
+      bool straight = true;
+      for (size_t k = start; k <= end && straight; ++k) {
+        const Vec2 v = out.steps[k].topQ;
+        const float onChord = p.y + (q.y - p.y) * ((v.x - p.x) / (q.x - p.x));
+        straight = std::fabs(onChord - v.y) <= tol;
+      }
+      if (!straight) break;
+      ++end;
+    }
+    const HillBackdrop::Step& first = out.steps[start];
+    const HillBackdrop::Step& last = out.steps[end];
+    addPiece(first.topP, last.topQ);
+    // The sky down to tol below the chord of the body's top edge, and up
+    // to tol above the chord of the band's bottom: both inside the body.
+    const Vec2 cutP{first.topP.x, first.topP.y - kEdgeDepth - tol}, cutQ{last.topQ.x, last.topQ.y - kEdgeDepth - tol};
+    const Vec2 bottomP{first.bottomP.x, first.bottomP.y + tol}, bottomQ{last.bottomQ.x, last.bottomQ.y + tol};
+    out.skySteps.push_back({first.topP, last.topQ, cutP, (cutP + cutQ) * 0.5f, cutQ, bottomP, bottomQ});
+    start = end + 1;
+  }
+  // The exact shape under the top edge and over the bottom, drawn after the
+  // pieces so that where they overlap the exact picture shows.
+  for (size_t i = 0; i < n; ++i) {
+    const int v = static_cast<int>(i) * 4;
+    const StripPoint pts[4] = {{hillVertices_[static_cast<size_t>(v)], hillTexCoords_[static_cast<size_t>(v)]},
+                               {hillVertices_[static_cast<size_t>(v + 1)], hillTexCoords_[static_cast<size_t>(v + 1)]},
+                               {hillVertices_[static_cast<size_t>(v + 2)], hillTexCoords_[static_cast<size_t>(v + 2)]},
+                               {hillVertices_[static_cast<size_t>(v + 3)], hillTexCoords_[static_cast<size_t>(v + 3)]}};
+    const StripPoint first[3] = {pts[0], pts[1], pts[2]}, second[3] = {pts[1], pts[2], pts[3]};
+    for (const auto* tri : {&first, &second}) {
+      clipBetween(*tri, kEdgeDepth / T, outer / T, out.body);
+      clipBetween(*tri, 1 - outer / T, 1, out.body);
+    }
+  }
+  return true;
 }
 
 void Terrain::buildBackdropSteps(DrawTriangles& out) const {
@@ -413,7 +496,8 @@ void Terrain::drawBackdrop(engine::RenderDevice& d) {
   if (!sky || !sky->getVisible() || !sky->sprite() || !sky->sprite()->getVisible()) return;
   engine::Sprite& sprite = *sky->sprite();
   const engine::AffineTransform toHere = worldToNodeTransform().concat(sprite.nodeToWorldTransform());
-  if (HillBackdrop::draw(d, sprite, toHere, backdropSteps())) return;
+  const DrawTriangles& cut = drawTriangles();
+  if (HillBackdrop::draw(d, sprite, toHere, cut.skySteps.empty() ? cut.steps : cut.skySteps)) return;
   // A sky this cannot cut: drawn whole, where it stands.
   float m[16];
   toHere.toGL(m);

@@ -109,6 +109,11 @@ class Terrain : public engine::Node {
   // Points below the hill line that the top edge takes: the dark line and
   // the texels that filtering mixes with it.
   static constexpr float kEdgeDepth = 6;
+  // How far (points, up or down) the body may stray from the hill line's
+  // shape where steps are drawn together as one wide piece: a rasterizer
+  // fills a few wide pieces far faster than many thin columns, and the
+  // picture in the body moves by at most this much.
+  static constexpr float kBodyTolerance = 0.5f;
   // The sky behind the hills: drawn by the hills, before their band and
   // only where the band's body leaves it uncovered. nullptr gives it back.
   void setBackdrop(const std::shared_ptr<Sky>& sky);
@@ -133,11 +138,17 @@ class Terrain : public engine::Node {
   struct DrawTriangles {
     std::vector<float> body, edge;
     std::vector<HillBackdrop::Step> steps;
+    // The sky's cut: the wide pieces, each reaching a little into the body,
+    // which is drawn over it.
+    std::vector<HillBackdrop::Step> skySteps;
     bool stale = true;
   };
   const DrawTriangles& drawTriangles() const;
   void buildDrawTriangles(DrawTriangles& out) const;
   void buildBackdropSteps(DrawTriangles& out) const;
+  // The body below the top edge in wide pieces along `out.steps`; false
+  // (nothing added) when the strip is not a run of steps.
+  bool buildWideBody(DrawTriangles& out) const;
   void drawBackdrop(engine::RenderDevice& device);
 
   Game* _game = nullptr;
