@@ -14,15 +14,6 @@ namespace {
 const Color kCharColors[kCharacters] = {rgb(255, 150, 40), rgb(70, 150, 240),  rgb(90, 200, 80), rgb(250, 130, 190),
                                         rgb(250, 215, 50), rgb(160, 100, 220), rgb(235, 70, 60), rgb(40, 190, 180)};
 
-void fillStroke(cairo_t* cr, Color fill, Color line, double lw) {
-  setColor(cr, fill);
-  cairo_fill_preserve(cr);
-  setColor(cr, line);
-  cairo_set_line_width(cr, lw);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);

@@ -42,6 +42,15 @@ int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cas
 
 void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+void fillStroke(cairo_t* cr, Color fill, Color line, double lw) {
+  setColor(cr, fill);
+  cairo_fill_preserve(cr);
+  setColor(cr, line);
+  cairo_set_line_width(cr, lw);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -34,6 +34,8 @@ class Rng {
 };
 
 void setColor(cairo_t* cr, Color c);
+// Fills the current path and strokes its outline with round joins.
+void fillStroke(cairo_t* cr, Color fill, Color line, double lw);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation);
 void fillVertical(cairo_t* cr, double x, double y, double w, double h, Color top, Color bottom);

@@ -19,15 +19,6 @@ void both(RecipeBook& b, const std::string& stem, const std::string& big, double
   b.add(stem + big + ".png", w, h, scale, fn);
 }
 
-void fillStroke(cairo_t* cr, Color fill, Color line, double lw) {
-  setColor(cr, fill);
-  cairo_fill_preserve(cr);
-  setColor(cr, line);
-  cairo_set_line_width(cr, lw);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-
 void panel(cairo_t* cr, double w, double h, Color base) {
   glossyPanel(cr, 2, 2, w - 4, h - 4, h * 0.3, base, darker(base, 0.6), std::max(2.0, h * 0.05));
 }

@@ -4,17 +4,6 @@
 
 namespace art {
 
-namespace {
-void outlineFill(cairo_t* cr, Color fill, Color line, double lw) {
-  setColor(cr, fill);
-  cairo_fill_preserve(cr);
-  setColor(cr, line);
-  cairo_set_line_width(cr, lw);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-}  // namespace
-
 void iconSpeaker(cairo_t* cr, double cx, double cy, double s, Color c) {
   setColor(cr, c);
   cairo_move_to(cr, cx - s * 0.42, cy - s * 0.14);
@@ -134,7 +123,7 @@ void rocket(cairo_t* cr, double cx, double cy, double L, double angle, bool flam
   cairo_line_to(cr, -L * 0.42, r * 2.0);
   cairo_line_to(cr, -L * 0.4, r * 0.3);
   cairo_close_path(cr);
-  outlineFill(cr, rgb(220, 40, 40), rgb(90, 10, 10), L * 0.03);
+  fillStroke(cr, rgb(220, 40, 40), rgb(90, 10, 10), L * 0.03);
   // body
   cairo_move_to(cr, -L * 0.4, -r);
   cairo_line_to(cr, L * 0.2, -r);
@@ -142,7 +131,7 @@ void rocket(cairo_t* cr, double cx, double cy, double L, double angle, bool flam
   cairo_curve_to(cr, L * 0.5, r * 0.3, L * 0.36, r, L * 0.2, r);
   cairo_line_to(cr, -L * 0.4, r);
   cairo_close_path(cr);
-  outlineFill(cr, rgb(235, 235, 245), rgb(70, 70, 90), L * 0.03);
+  fillStroke(cr, rgb(235, 235, 245), rgb(70, 70, 90), L * 0.03);
   cairo_move_to(cr, L * 0.28, -r * 0.88);
   cairo_curve_to(cr, L * 0.4, -r * 0.7, L * 0.5, -r * 0.3, L * 0.5, 0);
   cairo_curve_to(cr, L * 0.5, r * 0.3, L * 0.4, r * 0.7, L * 0.28, r * 0.88);
@@ -150,24 +139,24 @@ void rocket(cairo_t* cr, double cx, double cy, double L, double angle, bool flam
   setColor(cr, rgb(220, 40, 40));
   cairo_fill(cr);
   cairo_arc(cr, L * 0.05, 0, r * 0.45, 0, 2 * M_PI);
-  outlineFill(cr, rgb(110, 200, 255), rgb(70, 70, 90), L * 0.025);
+  fillStroke(cr, rgb(110, 200, 255), rgb(70, 70, 90), L * 0.025);
   cairo_restore(cr);
 }
 
 void iconHat(cairo_t* cr, double cx, double cy, double s) {
   roundedRect(cr, cx - s * 0.22, cy - s * 0.35, s * 0.44, s * 0.5, s * 0.04);
-  outlineFill(cr, rgb(50, 50, 60), rgb(10, 10, 20), s * 0.04);
+  fillStroke(cr, rgb(50, 50, 60), rgb(10, 10, 20), s * 0.04);
   cairo_rectangle(cr, cx - s * 0.22, cy + s * 0.02, s * 0.44, s * 0.08);
   setColor(cr, rgb(220, 40, 40));
   cairo_fill(cr);
   roundedRect(cr, cx - s * 0.4, cy + s * 0.13, s * 0.8, s * 0.1, s * 0.05);
-  outlineFill(cr, rgb(50, 50, 60), rgb(10, 10, 20), s * 0.04);
+  fillStroke(cr, rgb(50, 50, 60), rgb(10, 10, 20), s * 0.04);
 }
 
 void iconGlasses(cairo_t* cr, double cx, double cy, double s) {
   for (int i = -1; i <= 1; i += 2) {
     roundedRect(cr, cx + i * s * 0.2 - s * 0.17, cy - s * 0.12, s * 0.34, s * 0.24, s * 0.1);
-    outlineFill(cr, rgb(30, 30, 40), rgb(0, 0, 0), s * 0.05);
+    fillStroke(cr, rgb(30, 30, 40), rgb(0, 0, 0), s * 0.05);
   }
   setColor(cr, rgb(0, 0, 0));
   cairo_set_line_width(cr, s * 0.05);
@@ -191,7 +180,7 @@ void iconFlag(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx + s * 0.36, cy + s * 0.02);
   cairo_curve_to(cr, cx + s * 0.1, cy + s * 0.08, cx, cy - s * 0.06, cx - s * 0.24, cy);
   cairo_close_path(cr);
-  outlineFill(cr, rgb(230, 50, 50), rgb(120, 20, 20), s * 0.04);
+  fillStroke(cr, rgb(230, 50, 50), rgb(120, 20, 20), s * 0.04);
   starPath(cr, cx + s * 0.06, cy - s * 0.18, s * 0.1, s * 0.045, 5, 0);
   setColor(cr, rgb(255, 240, 120));
   cairo_fill(cr);
@@ -210,12 +199,12 @@ void iconShirt(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx + s * 0.14, cy - s * 0.34);
   cairo_curve_to(cr, cx + s * 0.08, cy - s * 0.24, cx - s * 0.08, cy - s * 0.24, cx - s * 0.14, cy - s * 0.34);
   cairo_close_path(cr);
-  outlineFill(cr, rgb(60, 140, 230), rgb(20, 50, 100), s * 0.04);
+  fillStroke(cr, rgb(60, 140, 230), rgb(20, 50, 100), s * 0.04);
 }
 
 void iconFace(cairo_t* cr, double cx, double cy, double s) {
   cairo_arc(cr, cx, cy, s * 0.36, 0, 2 * M_PI);
-  outlineFill(cr, rgb(255, 150, 40), rgb(120, 60, 10), s * 0.05);
+  fillStroke(cr, rgb(255, 150, 40), rgb(120, 60, 10), s * 0.05);
   for (int i = 0; i < 2; ++i) {
     cairo_arc(cr, cx + s * (0.02 + i * 0.16), cy - s * 0.06, s * 0.08, 0, 2 * M_PI);
     setColor(cr, rgb(255, 255, 255));
@@ -258,7 +247,7 @@ void iconWings(cairo_t* cr, double cx, double cy, double s) {
     cairo_line_to(cr, cx - s * 0.1, cy + s * 0.2);
     cairo_close_path(cr);
   }
-  outlineFill(cr, rgb(255, 255, 255), rgb(60, 90, 140), s * 0.03);
+  fillStroke(cr, rgb(255, 255, 255), rgb(60, 90, 140), s * 0.03);
   cairo_move_to(cr, cx + s * 0.35, cy - s * 0.35);
   cairo_line_to(cr, cx + s * 0.1, cy - s * 0.05);
   cairo_line_to(cr, cx + s * 0.22, cy - s * 0.05);
@@ -267,7 +256,7 @@ void iconWings(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx + s * 0.48, cy - s * 0.05);
   cairo_line_to(cr, cx + s * 0.6, cy - s * 0.05);
   cairo_close_path(cr);
-  outlineFill(cr, rgb(80, 200, 80), rgb(20, 80, 20), s * 0.03);
+  fillStroke(cr, rgb(80, 200, 80), rgb(20, 80, 20), s * 0.03);
 }
 
 void iconSpeed(cairo_t* cr, double cx, double cy, double s) {
@@ -278,7 +267,7 @@ void iconSpeed(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx + s * 0.24, cy - s * 0.08);
   cairo_line_to(cr, cx + s * 0.04, cy - s * 0.08);
   cairo_close_path(cr);
-  outlineFill(cr, rgb(255, 210, 40), rgb(150, 80, 0), s * 0.04);
+  fillStroke(cr, rgb(255, 210, 40), rgb(150, 80, 0), s * 0.04);
 }
 
 void padlock(cairo_t* cr, double cx, double cy, double s) {
@@ -290,7 +279,7 @@ void padlock(cairo_t* cr, double cx, double cy, double s) {
   setColor(cr, rgb(150, 150, 165));
   cairo_stroke(cr);
   roundedRect(cr, cx - s * 0.32, cy - s * 0.04, s * 0.64, s * 0.48, s * 0.08);
-  outlineFill(cr, rgb(245, 190, 40), rgb(120, 80, 10), s * 0.05);
+  fillStroke(cr, rgb(245, 190, 40), rgb(120, 80, 10), s * 0.05);
   cairo_arc(cr, cx, cy + s * 0.14, s * 0.07, 0, 2 * M_PI);
   cairo_rectangle(cr, cx - s * 0.03, cy + s * 0.14, s * 0.06, s * 0.14);
   setColor(cr, rgb(90, 60, 10));

@@ -9,15 +9,6 @@ namespace art {
 
 namespace {
 
-void fillStroke(cairo_t* cr, Color fill, Color line, double lw) {
-  setColor(cr, fill);
-  cairo_fill_preserve(cr);
-  setColor(cr, line);
-  cairo_set_line_width(cr, lw);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-
 // A pickup badge: a coloured disc with a white ring, so each kind reads by colour.
 void badge(cairo_t* cr, double w, double h, Color c) {
   double r = std::min(w, h) / 2 - 1.5;
