@@ -392,8 +392,10 @@ void Terrain::buildDrawTriangles(DrawTriangles& out) const {
 
 namespace {
 // The part of the triangle between texture rows t0 and t1 (t0 < t1).
-void clipBetween(const StripPoint (&tri)[3], float t0, float t1, std::vector<float>& out) {
-  std::vector<float> below;
+// `below` is scratch space, kept by the caller: this runs for every step of
+// every frame.
+void clipBetween(const StripPoint (&tri)[3], float t0, float t1, std::vector<float>& below, std::vector<float>& out) {
+  below.clear();
   clipTriangle(tri, t0, false, below);
   for (size_t i = 0; i + 11 < below.size(); i += 12) {
     StripPoint part[3];
@@ -452,6 +454,7 @@ bool Terrain::buildWideBody(DrawTriangles& out) const {
   }
   // The exact shape under the top edge and over the bottom, drawn after the
   // pieces so that where they overlap the exact picture shows.
+  std::vector<float> scratch;
   for (size_t i = 0; i < n; ++i) {
     const int v = static_cast<int>(i) * 4;
     const StripPoint pts[4] = {{hillVertices_[static_cast<size_t>(v)], hillTexCoords_[static_cast<size_t>(v)]},
@@ -460,8 +463,8 @@ bool Terrain::buildWideBody(DrawTriangles& out) const {
                                {hillVertices_[static_cast<size_t>(v + 3)], hillTexCoords_[static_cast<size_t>(v + 3)]}};
     const StripPoint first[3] = {pts[0], pts[1], pts[2]}, second[3] = {pts[1], pts[2], pts[3]};
     for (const auto* tri : {&first, &second}) {
-      clipBetween(*tri, kEdgeDepth / T, outer / T, out.body);
-      clipBetween(*tri, 1 - outer / T, 1, out.body);
+      clipBetween(*tri, kEdgeDepth / T, outer / T, scratch, out.body);
+      clipBetween(*tri, 1 - outer / T, 1, scratch, out.body);
     }
   }
   return true;
