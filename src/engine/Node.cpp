@@ -329,13 +329,22 @@ bool Node::hiddenByCover(const RenderDevice& device) const {
 }
 
 Node* Node::lastScreenCover(const Rect& screen, Node* found) {
+  const AffineTransform parentToWorld = parent_ ? parent_->nodeToWorldTransform() : AffineTransform::identity();
+  return lastScreenCoverUnder(parentToWorld, screen, found);
+}
+
+// The world transform is carried down the walk, which runs every frame over
+// the whole tree, rather than climbed back up from each node.
+Node* Node::lastScreenCoverUnder(const AffineTransform& parentToWorld, const Rect& screen, Node* found) {
   if (!visible_) return found;
   if (!drawsPlainly()) return found;
   sortChildrenIfNeeded();
+  const AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
   size_t i = 0;
-  for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) found = children_[i]->lastScreenCover(screen, found);
-  if (coversScreen(nodeToWorldTransform(), screen)) found = this;
-  for (; i < children_.size(); ++i) found = children_[i]->lastScreenCover(screen, found);
+  for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+    found = children_[i]->lastScreenCoverUnder(toWorld, screen, found);
+  if (coversScreen(toWorld, screen)) found = this;
+  for (; i < children_.size(); ++i) found = children_[i]->lastScreenCoverUnder(toWorld, screen, found);
   return found;
 }
 

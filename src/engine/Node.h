@@ -172,6 +172,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool hiddenByCover(const RenderDevice& device) const;
   void sortChildrenIfNeeded();
   void markTransformDirty() { transformDirty_ = true; }
+  Node* lastScreenCoverUnder(const AffineTransform& parentToWorld, const Rect& screen, Node* found);
 
   std::vector<std::shared_ptr<Node>> children_;
   Node* parent_ = nullptr;

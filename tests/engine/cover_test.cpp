@@ -134,6 +134,11 @@ TEST_F(CoverTest, TheCoverHidesItsAncestorsDrawsAndItsChildrenBelowItButNotWhatF
   scene->addChild(layer, 1);
   scene->addChild(above, 2);
   EXPECT_EQ(drawn(), (Journal{"cover:draw", "on:draw", "after:draw", "above:draw"}));
+  // Its ancestors place it: moved a point with its layer, it covers no more.
+  layer->setPosition(1, 0);
+  EXPECT_EQ(drawn(), (Journal{"below:draw", "under:draw", "layer:draw", "behind:draw", "cover:draw", "on:draw",
+                              "after:draw", "above:draw"}));
+  layer->setPosition(0, 0);
   // The last cover wins; a full-screen opaque colour layer is one too.
   auto wall = LayerColor::create({10, 20, 30, 255});
   wall->setContentSize({1024, 768});
